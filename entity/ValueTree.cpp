@@ -1,12 +1,17 @@
 #include "entity/ValueTree.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector4.h"
+#include "engine/platform/Log.h"
 #include "entity/EntityNames.h"
 #include "entity/EntityTypes.h"
 #include "entity/TemplateObject.h"
 #include "entity/TemplateReference.h"
 #include "entity/XmlHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Entities
@@ -20,6 +25,29 @@ namespace Entities
         {
             value.TypeName();  // throws the error naming the unregistered type
             return nullptr;
+        }
+
+        bool AllFinite(std::initializer_list<float> parts)
+        {
+            return std::all_of(parts.begin(), parts.end(), [](float x) { return std::isfinite(x); });
+        }
+
+        // Whether a value of one of the floating-point kinds holds an infinity or a NaN.
+        bool IsNonFinite(const AnyValue& value)
+        {
+            if (const float* f = value.TryGet<float>())
+                return !std::isfinite(*f);
+            if (const double* d = value.TryGet<double>())
+                return !std::isfinite(*d);
+            if (const auto* v = value.TryGet<Engine::Vector2>())
+                return !AllFinite({v->X, v->Y});
+            if (const auto* v = value.TryGet<Engine::Vector3>())
+                return !AllFinite({v->X, v->Y, v->Z});
+            if (const auto* v = value.TryGet<Engine::Vector4>())
+                return !AllFinite({v->X, v->Y, v->Z, v->W});
+            if (const auto* q = value.TryGet<Engine::Quaternion>())
+                return !AllFinite({q->X, q->Y, q->Z, q->W});
+            return false;
         }
 
         void CheckDepth(int depth)
@@ -247,7 +275,14 @@ namespace Entities
                 pugi::xml_attribute valueAttribute = child.attribute(Names::ValueAttribute);
                 if (!valueAttribute)
                     XmlHelpers::GetAttributeValue<std::string>(child, Names::ValueAttribute);
-                SetValue(key, AnyValue::FromText(type, valueAttribute.value()));
+                AnyValue value = AnyValue::FromText(type, valueAttribute.value());
+                // No loader can use an infinity or a NaN: the value the tree had stays.
+                if (IsNonFinite(value))
+                {
+                    Engine::Log::Warning("The value \"" + key + "\" is not a finite number and is ignored.");
+                    continue;
+                }
+                SetValue(key, std::move(value));
             }
             else if (std::strcmp(name, Names::ValuesElement) == 0)
             {
@@ -257,5 +292,83 @@ namespace Entities
             else
                 throw Engine::InvalidOperationException("Unexpected element \"" + std::string(name) + "\" in a value tree");
         }
+    }
+
+    template <typename T> T ValueTree::Bounded(std::string_view key, T value, T fallback, T min, T max) const
+    {
+        T result = value;
+        if constexpr (std::is_floating_point_v<T>)
+        {
+            if (std::isnan(value))
+                result = fallback;
+        }
+        result = std::clamp(result, min, max);
+        if (!(result == value))
+            Engine::Log::Warning("The value \"" + std::string(key) + "\" lies outside the range the game can use and is brought inside it.");
+        return result;
+    }
+
+    namespace
+    {
+        // The bound nearest 0: what a NaN becomes when there is no fallback.
+        template <typename T> T NearestZero(T min, T max) { return std::clamp(T{0}, min, max); }
+    }
+
+    float ValueTree::GetBoundedValue(std::string_view key, float min, float max) const
+    {
+        return Bounded(key, GetValue<float>(key), NearestZero(min, max), min, max);
+    }
+
+    float ValueTree::GetBoundedValue(std::string_view key, float fallback, float min, float max) const
+    {
+        return Bounded(key, GetValue<float>(key, fallback), fallback, min, max);
+    }
+
+    double ValueTree::GetBoundedValue(std::string_view key, double min, double max) const
+    {
+        return Bounded(key, GetValue<double>(key), NearestZero(min, max), min, max);
+    }
+
+    double ValueTree::GetBoundedValue(std::string_view key, double fallback, double min, double max) const
+    {
+        return Bounded(key, GetValue<double>(key, fallback), fallback, min, max);
+    }
+
+    int ValueTree::GetBoundedValue(std::string_view key, int min, int max) const
+    {
+        return Bounded(key, GetValue<int>(key), NearestZero(min, max), min, max);
+    }
+
+    int ValueTree::GetBoundedValue(std::string_view key, int fallback, int min, int max) const
+    {
+        return Bounded(key, GetValue<int>(key, fallback), fallback, min, max);
+    }
+
+    Engine::Vector2 ValueTree::GetBoundedValue(std::string_view key, float min, float max, const Engine::Vector2& fallback) const
+    {
+        Engine::Vector2 v = GetValue<Engine::Vector2>(key, fallback);
+        return Engine::Vector2(Bounded(key, v.X, fallback.X, min, max), Bounded(key, v.Y, fallback.Y, min, max));
+    }
+
+    Engine::Vector3 ValueTree::GetBoundedValue(std::string_view key, float min, float max, const Engine::Vector3& fallback) const
+    {
+        Engine::Vector3 v = GetValue<Engine::Vector3>(key, fallback);
+        return Engine::Vector3(Bounded(key, v.X, fallback.X, min, max), Bounded(key, v.Y, fallback.Y, min, max),
+                               Bounded(key, v.Z, fallback.Z, min, max));
+    }
+
+    Engine::Vector2 ValueTree::GetBoundedVector2(std::string_view key, float min, float max) const
+    {
+        const Engine::Vector2& v = GetValue<Engine::Vector2>(key);
+        float zero = NearestZero(min, max);
+        return Engine::Vector2(Bounded(key, v.X, zero, min, max), Bounded(key, v.Y, zero, min, max));
+    }
+
+    Engine::Vector3 ValueTree::GetBoundedVector3(std::string_view key, float min, float max) const
+    {
+        const Engine::Vector3& v = GetValue<Engine::Vector3>(key);
+        float zero = NearestZero(min, max);
+        return Engine::Vector3(Bounded(key, v.X, zero, min, max), Bounded(key, v.Y, zero, min, max),
+                               Bounded(key, v.Z, zero, min, max));
     }
 }

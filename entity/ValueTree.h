@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "entity/AnyValue.h"
 
 #include <pugixml.hpp>
@@ -63,6 +65,22 @@ namespace Entities
             ThrowMismatch(key, *value, typeid(T));
         }
         std::string GetValue(std::string_view key, const char* defaultValue) const { return GetValue<std::string>(key, defaultValue); }
+
+        // A number read from saved or outside data, kept inside the range [min, max] that the game
+        // can use (each component of a vector on its own). A value outside it is brought to the
+        // nearest bound, a value that is not a number to the fallback (or, without one, to the
+        // bound nearest 0), with a warning in the log that names the key. A missing key gives the
+        // fallback, or without one an invalid-operation error; another type an invalid-cast error.
+        float GetBoundedValue(std::string_view key, float min, float max) const;
+        float GetBoundedValue(std::string_view key, float fallback, float min, float max) const;
+        double GetBoundedValue(std::string_view key, double min, double max) const;
+        double GetBoundedValue(std::string_view key, double fallback, double min, double max) const;
+        int GetBoundedValue(std::string_view key, int min, int max) const;
+        int GetBoundedValue(std::string_view key, int fallback, int min, int max) const;
+        Engine::Vector2 GetBoundedValue(std::string_view key, float min, float max, const Engine::Vector2& fallback) const;
+        Engine::Vector3 GetBoundedValue(std::string_view key, float min, float max, const Engine::Vector3& fallback) const;
+        Engine::Vector3 GetBoundedVector3(std::string_view key, float min, float max) const;
+        Engine::Vector2 GetBoundedVector2(std::string_view key, float min, float max) const;
         // The nested tree under the key; missing: invalid-operation error; a plain value: invalid-cast error.
         ValueTree& GetTree(std::string_view key) const;
         // The nested tree under the key, or null.
@@ -93,6 +111,9 @@ namespace Entities
         void Load(pugi::xml_node element);
 
     private:
+        // The value under the key inside [min, max] (NaN: fallback), logged when it was not.
+        template <typename T> T Bounded(std::string_view key, T value, T fallback, T min, T max) const;
+
         [[noreturn]] static void ThrowMismatch(std::string_view key, const AnyValue& value, const std::type_info& requested);
         int IndexOf(std::string_view key) const;
         // The nested tree under the key; a new empty one, stored there, when the key holds none.

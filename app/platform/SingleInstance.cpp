@@ -9,8 +9,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/platform/ApplicationDelegate.h"
 #include "engine/platform/Dispatcher.h"
@@ -33,8 +36,12 @@ namespace App
         // The running game's answers.
         constexpr std::string_view TakenReply = "OK\n";
         constexpr std::string_view RefusedReply = "REFUSED\n";
-        // How long either side waits for the other before giving up on a connection.
+        // How long a start waits for the running game's answer before giving up.
         constexpr int ConnectionTimeoutSeconds = 5;
+        // How long the running game waits for a start's whole message, and how many starts it hears
+        // at once (more are turned away).
+        constexpr int MessageMilliseconds = 2000;
+        constexpr std::size_t MaxPendingConnections = 8;
 
         struct ListenerState
         {
@@ -179,26 +186,26 @@ namespace App
             return SingleInstance::ClaimResult::Refused;
         }
 
-        void Serve(int connection)
+        // A start's connection while its message comes in.
+        struct Pending
         {
-            ucred peer{};
-            socklen_t size = sizeof peer;
-            if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
-            {
-                Engine::Log::Warning("A connection to the game's socket from another user was refused");
-                return;
-            }
-            SetTimeouts(connection);
-            std::optional<std::string> message = ReadAll(connection, SingleInstance::MaxMessageSize);
-            std::optional<std::vector<std::string>> urls = message ? SingleInstance::ParseMessage(*message) : std::nullopt;
+            int Socket = -1;
+            std::string Message;
+            std::chrono::steady_clock::time_point Deadline;
+        };
+
+        // Answers a whole message: its links go to the main thread, which opens them in order at the
+        // start of its next frame, and the start hears whether they were taken. The answer is a few
+        // bytes on a socket nothing was sent on: it never waits.
+        void Answer(int connection, const std::string& message)
+        {
+            std::optional<std::vector<std::string>> urls = SingleInstance::ParseMessage(message);
             if (!urls)
             {
                 Engine::Log::Warning("Links handed to the running game were refused");
-                WriteAll(connection, RefusedReply);
+                ::send(connection, RefusedReply.data(), RefusedReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                 return;
             }
-            // Answered once the links are queued for the main thread, which opens them in order at the
-            // start of its next frame.
             Engine::Dispatcher::Dispatch(
                 [urls = std::move(*urls)]
                 {
@@ -207,37 +214,115 @@ namespace App
                     for (const std::string& url : urls)
                         ApplicationDelegate::OpenUrl(url);
                 });
-            WriteAll(connection, TakenReply);
+            ::send(connection, TakenReply.data(), TakenReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
 
-        void Listen(int listenSocket, int wakeRead)
+        // Takes what the connection has ready; true once the message is whole (the start closed its
+        // side, or sent more than a message may hold) or the connection failed.
+        bool ReadReady(Pending& pending, bool& failed)
         {
+            char buffer[4096];
             for (;;)
             {
-                pollfd waits[2] = {{listenSocket, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-                if (::poll(waits, 2, -1) < 0)
+                ssize_t got = ::recv(pending.Socket, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return false;
+                if (got < 0)
+                {
+                    failed = true;
+                    return true;
+                }
+                if (got == 0)
+                    return true;
+                pending.Message.append(buffer, static_cast<std::size_t>(got));
+                if (pending.Message.size() > SingleInstance::MaxMessageSize)
+                    return true;
+            }
+        }
+
+        // Takes a new connection from a start of this user, which then has MessageMilliseconds to
+        // send its whole message.
+        void Accept(int listenSocket, std::vector<Pending>& pending)
+        {
+            int connection = ::accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection < 0)
+                return;
+            ucred peer{};
+            socklen_t size = sizeof peer;
+            if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
+            {
+                Engine::Log::Warning("A connection to the game's socket from another user was refused");
+                ::close(connection);
+                return;
+            }
+            if (pending.size() >= MaxPendingConnections)
+            {
+                Engine::Log::Warning("A connection to the game's socket was refused: too many are open");
+                ::close(connection);
+                return;
+            }
+            pending.push_back(
+                {connection, std::string(), std::chrono::steady_clock::now() + std::chrono::milliseconds(MessageMilliseconds)});
+        }
+
+        // Serves every start at once, each with a deadline for its whole message, however slowly its
+        // bytes come: a start that trickles holds up neither another start nor the game's end, which
+        // wakes the loop through the pipe and leaves at once.
+        void Listen(int listenSocket, int wakeRead)
+        {
+            std::vector<Pending> pending;
+            for (;;)
+            {
+                std::vector<pollfd> waits{{wakeRead, POLLIN, 0}, {listenSocket, POLLIN, 0}};
+                int timeout = -1;
+                auto now = std::chrono::steady_clock::now();
+                for (const Pending& p : pending)
+                {
+                    waits.push_back({p.Socket, POLLIN, 0});
+                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(p.Deadline - now).count();
+                    int wait = static_cast<int>(std::clamp<long long>(left + 1, 0, MessageMilliseconds + 1));
+                    timeout = timeout < 0 ? wait : std::min(timeout, wait);
+                }
+                if (::poll(waits.data(), waits.size(), timeout) < 0)
                 {
                     if (errno == EINTR)
                         continue;
-                    return;
+                    break;
                 }
-                if (waits[1].revents != 0)
-                    return;
-                if ((waits[0].revents & POLLIN) == 0)
-                    continue;
-                int connection = ::accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-                if (connection < 0)
-                    continue;
-                try
+                if (waits[0].revents != 0)
+                    break;
+                now = std::chrono::steady_clock::now();
+                for (std::size_t i = pending.size(); i-- > 0;)
                 {
-                    Serve(connection);
+                    Pending& p = pending[i];
+                    bool failed = false;
+                    bool whole = waits[i + 2].revents != 0 && ReadReady(p, failed);
+                    if (!whole && now < p.Deadline)
+                        continue;
+                    try
+                    {
+                        if (!whole)
+                        {
+                            Engine::Log::Warning("A start that did not send its links in time was dropped");
+                            ::send(p.Socket, RefusedReply.data(), RefusedReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                        }
+                        else if (!failed)
+                            Answer(p.Socket, p.Message);
+                    }
+                    catch (const std::exception& e)
+                    {
+                        Engine::Log::Error(std::string("A link handed to the running game failed: ") + e.what());
+                    }
+                    ::close(p.Socket);
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
                 }
-                catch (const std::exception& e)
-                {
-                    Engine::Log::Error(std::string("A link handed to the running game failed: ") + e.what());
-                }
-                ::close(connection);
+                if ((waits[1].revents & POLLIN) != 0)
+                    Accept(listenSocket, pending);
             }
+            for (Pending& p : pending)
+                ::close(p.Socket);
         }
     }
 

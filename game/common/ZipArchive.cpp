@@ -11,6 +11,7 @@
 #include <istream>
 #include <ostream>
 #include <random>
+#include <utility>
 
 namespace Game
 {
@@ -567,7 +568,62 @@ namespace Game
             result.push_back(std::move(entry));
             p += recordSize;
         }
+        CheckSpans(result);
         return result;
+    }
+
+    void ZipArchive::CheckSpans(const std::vector<ZipArchiveEntry>& entries) const
+    {
+        // Each entry's local header and data lie before the directory, and no two entries share a
+        // byte: records that point many times at one stream, or that claim more compressed bytes
+        // than the file holds, would let a small archive unpack into far more than it carries.
+        std::vector<std::pair<uint64_t, uint64_t>> spans;
+        spans.reserve(entries.size());
+        for (const ZipArchiveEntry& entry : entries)
+        {
+            if (entry.Method == 0 && entry.CompressedSize != entry.UncompressedSize)
+                throw Engine::FormatException("A stored ZIP entry claims a size other than the bytes it holds: " +
+                                              entry.Name);
+            uint64_t end = uint64_t(entry.DataOffset) + entry.CompressedSize;
+            if (end > directoryOffset)
+                throw Engine::FormatException("A ZIP entry claims more compressed bytes than the archive holds: " +
+                                              entry.Name);
+            spans.emplace_back(entry.HeaderOffset, end);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 1; i < spans.size(); ++i)
+            if (spans[i].first < spans[i - 1].second)
+                throw Engine::FormatException(OverlapMessage);
+    }
+
+    void ZipArchive::CheckEntryLimits(const ZipArchiveEntry& entry, uint64_t totalBefore) const
+    {
+        if (entry.UncompressedSize > MaxEntrySize)
+            throw Engine::InvalidOperationException("The ZIP entry is larger than allowed: " + entry.Name);
+        if (entry.UncompressedSize > MaxTotalSize - std::min(totalBefore, MaxTotalSize))
+            throw Engine::InvalidOperationException("The ZIP archive's entries together are larger than allowed: " +
+                                                    entry.Name);
+        if (MaxCompressionRatio == 0)
+            return;
+        if (entry.UncompressedSize > RatioFreeSize &&
+            entry.UncompressedSize / std::max<uint64_t>(entry.CompressedSize, 1) >= MaxCompressionRatio)
+            throw Engine::InvalidOperationException("The ZIP entry is packed more tightly than allowed: " + entry.Name);
+        // Many entries each just small enough to be free of the rule are held to it together, against
+        // the whole archive.
+        uint64_t total = totalBefore + entry.UncompressedSize;
+        if (total > RatioFreeSize && total / std::max<uint64_t>(streamLength, 1) >= MaxCompressionRatio)
+            throw Engine::InvalidOperationException(
+                "The ZIP archive's entries together are packed more tightly than allowed: " + entry.Name);
+    }
+
+    void ZipArchive::CheckLimits(const std::vector<ZipArchiveEntry>& entries) const
+    {
+        uint64_t total = extractedTotal;
+        for (const ZipArchiveEntry& entry : entries)
+        {
+            CheckEntryLimits(entry, total);
+            total += entry.UncompressedSize;
+        }
     }
 
     void ZipArchive::ExtractEntry(const ZipArchiveEntry& entry, std::ostream& destination)
@@ -585,14 +641,7 @@ namespace Game
         ReadExactly(entry.HeaderOffset, signature, sizeof signature);
         if (Get32(signature) != LocalHeaderSignature || (entry.Method != 0 && entry.Method != 8))
             throw Engine::InvalidOperationException(BadEntryMessage);
-        if (entry.UncompressedSize > MaxEntrySize)
-            throw Engine::InvalidOperationException("The ZIP entry is larger than allowed: " + entry.Name);
-        if (entry.UncompressedSize > MaxTotalSize - std::min(extractedTotal, MaxTotalSize))
-            throw Engine::InvalidOperationException("The ZIP archive's entries together are larger than allowed: " +
-                                                    entry.Name);
-        if (MaxCompressionRatio > 0 && entry.UncompressedSize > RatioFreeSize &&
-            entry.UncompressedSize / std::max<uint64_t>(entry.CompressedSize, 1) >= MaxCompressionRatio)
-            throw Engine::InvalidOperationException("The ZIP entry is packed more tightly than allowed: " + entry.Name);
+        CheckEntryLimits(entry, extractedTotal);
         extractedTotal += entry.UncompressedSize;
 
         std::vector<uint8_t> input(BufferSize), output(BufferSize);

@@ -63,10 +63,12 @@ namespace Game
     // descriptors or multi-disk archives; an archive is either created and written once, or opened
     // and read.
     //
-    // Reading is safe against hostile archives: the directory must lie inside the stream, entry
-    // data must lie inside the stream and decompress to exactly its recorded size (at most
-    // MaxEntrySize, and MaxTotalSize for all extracted entries together), its CRC-32 is checked, and entries whose names would leave the folder they are
-    // extracted into (".." parts, absolute or drive paths, NUL characters) are refused.
+    // Reading is safe against hostile archives: the directory must lie inside the stream; each
+    // entry's header and data must lie before the directory, apart from every other entry's, and
+    // decompress to exactly its recorded size (at most MaxEntrySize, and MaxTotalSize for all
+    // extracted entries together); its CRC-32 is checked, and entries whose names would leave the
+    // folder they are extracted into (".." parts, absolute or drive paths, NUL characters) are
+    // refused.
     class ZipArchive
     {
     public:
@@ -75,6 +77,9 @@ namespace Game
         static constexpr uint64_t DefaultMaxTotalSize = 0x100000000ull; // 4 GiB
         // The message of the format error of a stream that holds no archive.
         static constexpr const char* NotAnArchiveMessage = "The file is not a ZIP archive.";
+        // The message of the format error of a directory whose entries share bytes.
+        static constexpr const char* OverlapMessage =
+            "The ZIP archive's entries overlap, so it would unpack into more than it holds.";
 
         ~ZipArchive();
         ZipArchive(const ZipArchive&) = delete;
@@ -90,8 +95,13 @@ namespace Game
 
         // Write mode: adds an entry with the whole rest of the source.
         ZipArchiveEntry& AddEntry(const std::string& name, std::istream& source);
-        // Read mode: the entries of the central directory, a new list each call.
+        // Read mode: the entries of the central directory, a new list each call. A FormatException
+        // for entries whose data overlaps, lies past the directory, or is stored under two sizes.
         std::vector<ZipArchiveEntry> ReadEntries() const;
+        // Read mode: an InvalidOperationException when extracting all the entries (after those
+        // extracted already) would break the limits below, so that an archive can be refused
+        // before anything of it is written.
+        void CheckLimits(const std::vector<ZipArchiveEntry>& entries) const;
         // Read mode: writes the entry's uncompressed data to the destination. The CRC-32 is known only
         // at the end: when it (or anything else) fails, the destination already holds the bytes
         // written so far and the caller must discard them. Extract to a file with
@@ -123,7 +133,8 @@ namespace Game
         // ReadEntries refuses a directory of more entries than this.
         uint32_t MaxEntryCount = 0xFFFFFFFFu;
         // An entry larger than RatioFreeSize that claims more than this many uncompressed bytes per
-        // compressed byte is refused at extraction (0: no such check).
+        // compressed byte is refused at extraction, and so are entries that pass RatioFreeSize
+        // together and claim that many bytes per byte of the whole archive (0: no such check).
         uint32_t MaxCompressionRatio = 0;
         static constexpr uint32_t RatioFreeSize = 1u << 20;
 
@@ -138,6 +149,8 @@ namespace Game
         void WriteDirectoryRecord(const ZipArchiveEntry& entry);
         void WriteEndOfDirectory(uint32_t directorySize, uint32_t directoryOffset);
         bool FindEndRecord();
+        void CheckSpans(const std::vector<ZipArchiveEntry>& entries) const;
+        void CheckEntryLimits(const ZipArchiveEntry& entry, uint64_t totalBefore) const;
         uint32_t DataOffsetOf(uint32_t headerOffset) const;
         uint64_t StreamLength() const;
         void ReadExactly(uint64_t position, void* buffer, size_t count) const;

@@ -91,13 +91,30 @@ namespace Game
 
     void ListSelectionDialog::MeasureOverride(Engine::Vector2 parentAvailableSize)
     {
-        // The frame keeps to the screen: what does not fit scrolls.
+        // The frame keeps to the screen: what does not fit scrolls. Where the parent sets no limit (a
+        // player's view), the room of the last arrange is the screen.
+        Engine::Vector2 space = parentAvailableSize;
+        if (arrangedSize && !std::isfinite(space.X))
+            space.X = arrangedSize->X;
+        if (arrangedSize && !std::isfinite(space.Y))
+            space.Y = arrangedSize->Y;
         float largest = requestedSize.Y;
-        if (std::isfinite(parentAvailableSize.Y))
-            largest = std::min(largest, parentAvailableSize.Y - TopBarRoom() - BottomMargin - FrameTop() - BoxPadding);
+        if (std::isfinite(space.Y))
+            largest = std::min(largest, space.Y - TopBarRoom() - BottomMargin - FrameTop() - BoxPadding);
         FitFrame(largest);
-        PlaceBox(parentAvailableSize);
+        PlaceBox(space);
         Dialog::MeasureOverride(parentAvailableSize);
+    }
+
+    void ListSelectionDialog::ArrangeOverride()
+    {
+        Engine::Vector2 size = ActualSize();
+        if (std::isfinite(size.X) && std::isfinite(size.Y))
+        {
+            arrangedSize = size;
+            PlaceBox(size);
+        }
+        Dialog::ArrangeOverride();
     }
 
     std::shared_ptr<ListSelectionDialog> ListSelectionDialog::WithText(const std::string& title,

@@ -56,6 +56,9 @@ namespace Game
 
         void Update() override;
         void MeasureOverride(Engine::Vector2 parentAvailableSize) override;
+        // A player's view measures its dialogs without a limit: the box is placed again in the room
+        // the dialog was given, and the next measure keeps to that room.
+        void ArrangeOverride() override;
 
     private:
         void Dismiss(const ListItem& item);
@@ -72,6 +75,8 @@ namespace Game
         CanvasWidget* listFrame;
         CanvasWidget* box;
         Engine::Vector2 requestedSize;
+        // The size of the last arrange, the room the dialog had; none before the first.
+        std::optional<Engine::Vector2> arrangedSize;
         std::optional<double> dismissTime;
         bool dismissed = false;
     };

@@ -1,6 +1,7 @@
 #include "game/dialogs/ProgressDialog.h"
 
 #include "engine/platform/TextFormat.h"
+#include "game/common/DataSizeFormat.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/online/CancellableProgress.h"
 #include "game/shell/TextTable.h"
@@ -27,11 +28,15 @@ namespace Game
 
     void ProgressDialog::Update()
     {
-        // Until the length of the transfer is known there is no share to show.
+        // A transfer of known length shows its share done; one whose length is not known shows what
+        // has come so far, so that a transfer that goes on is told from one that stands still.
         float completed = Progress()->Completed();
         float total = Progress()->Total();
         if (completed > 0.0f && total > 0.0f)
             Message(Engine::TextFormat::Format(TextTable::Get("ProgressDialog.Percent"), completed / total * 100.0f));
+        else if (completed > 0.0f)
+            Message(Engine::TextFormat::Format(TextTable::Get("ProgressDialog.Received"),
+                                               FormatDataSize(static_cast<std::int64_t>(completed), 3)));
         else
             Message(std::string());
         if (cancelButton->IsClicked())

@@ -2,6 +2,7 @@
 
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/Key.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -68,7 +69,9 @@ namespace Game
 
     void CopiedTextDialog::Update()
     {
-        if (Input().Cancel() || closeButton->IsClicked())
+        // One button: Return and the pad's A take it, as in every box with one button.
+        WidgetInputState& input = Input();
+        if (input.Cancel() || input.Ok() || input.IsKeyDownOnce(Engine::Key::Enter) || closeButton->IsClicked())
             DialogManager::HideDialog(this);
     }
 } // namespace Game

@@ -43,7 +43,8 @@ namespace Game
 
         static constexpr const char* AlreadySigningInMessage = "A sign-in is already in progress.";
         static constexpr const char* SignedOutMessage = "You are not signed in to the cloud storage.";
-        static constexpr const char* NoAppKeyMessage = "No application key is set for the cloud storage.";
+        static constexpr const char* NoAppKeyMessage =
+            "Cloud storage is not set up in this copy of the game, so there is nothing to sign in to.";
         static constexpr const char* SignInFailedMessage = "The sign-in did not succeed.";
         static constexpr const char* WrongStateMessage = "The sign-in answer does not belong to this sign-in.";
         static constexpr const char* NoLinkMessage = "The cloud storage gave no link for the file.";

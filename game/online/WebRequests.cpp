@@ -5,9 +5,11 @@
 #include <net/if.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -72,6 +74,13 @@ namespace Game
             bool FileFailed = false;
             bool HeadersSeen = false;
             const WebRequests::Piece* OnPiece = nullptr;
+            // The length the current reply announced (none: -1).
+            std::int64_t Announced = -1;
+            // Bytes moved either way, and the start of the current stall window with the count then.
+            std::int64_t Moved = 0;
+            std::int64_t MovedAtWindow = 0;
+            std::chrono::steady_clock::time_point WindowStart = std::chrono::steady_clock::now();
+            bool Stalled = false;
 
             bool CancelRequested()
             {
@@ -81,10 +90,41 @@ namespace Game
             }
         };
 
+        // The value of a "Content-Length" header line, -1 for another line, and past every limit for
+        // a length too long for a number: libcurl takes such a length as none and reads to the
+        // connection's end, so that a reply cut short would count as whole.
+        std::int64_t ContentLength(std::string_view line)
+        {
+            constexpr std::string_view name = "content-length:";
+            if (line.size() < name.size() ||
+                !std::equal(name.begin(), name.end(), line.begin(),
+                            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+                return -1;
+            std::string_view value = line.substr(name.size());
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
+                                      value.back() == '\t'))
+                value.remove_suffix(1);
+            std::int64_t length = 0;
+            for (char c : value)
+            {
+                if (c < '0' || c > '9')
+                    return -1;
+                if (length > (std::numeric_limits<std::int64_t>::max() - 9) / 10)
+                    return std::numeric_limits<std::int64_t>::max();
+                length = length * 10 + (c - '0');
+            }
+            return value.empty() ? -1 : length;
+        }
+
         size_t OnHeader(char* data, size_t size, size_t count, void* user)
         {
             auto& transfer = *static_cast<Transfer*>(user);
             std::string_view line(data, size * count);
+            transfer.Moved += static_cast<std::int64_t>(line.size());
+            if (std::int64_t length = ContentLength(line); length >= 0)
+                transfer.Announced = length;
             if (line.starts_with("HTTP/"))
             {
                 // "HTTP/1.1 404 Not Found": the name after the code, when the server gives one.
@@ -102,13 +142,13 @@ namespace Game
                 transfer.Body.clear();
                 transfer.Received = 0;
                 transfer.ToFile = false;
+                transfer.Announced = -1;
             }
             else if (line == "\r\n" || line == "\n")
             {
                 long status = 0;
                 curl_easy_getinfo(transfer.Curl, CURLINFO_RESPONSE_CODE, &status);
-                curl_off_t length = -1;
-                curl_easy_getinfo(transfer.Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+                std::int64_t length = transfer.Announced;
                 bool redirect = status >= 300 && status < 400;
                 // A reply that announces more than the request may take is refused before its body.
                 if (!redirect && length > transfer.Limits.MaxBytes)
@@ -138,6 +178,7 @@ namespace Game
                 return CURL_WRITEFUNC_ERROR;
             }
             transfer.Received += static_cast<std::int64_t>(total);
+            transfer.Moved += static_cast<std::int64_t>(total);
             if (transfer.ToFile)
             {
                 transfer.File->write(data, static_cast<std::streamsize>(total));
@@ -167,12 +208,29 @@ namespace Game
             transfer.Upload->read(buffer, static_cast<std::streamsize>(wanted));
             auto read = static_cast<size_t>(transfer.Upload->gcount());
             transfer.Uploaded += static_cast<std::int64_t>(read);
+            transfer.Moved += static_cast<std::int64_t>(read);
             return read;
         }
 
+        // Called by libcurl about once a second even while nothing arrives: a transfer that moved
+        // fewer than StallBytes in the stall time is given up.
         int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         {
-            return static_cast<Transfer*>(user)->CancelRequested() ? 1 : 0;
+            auto& transfer = *static_cast<Transfer*>(user);
+            if (transfer.CancelRequested())
+                return 1;
+            auto now = std::chrono::steady_clock::now();
+            if (transfer.Moved - transfer.MovedAtWindow >= WebLimits::StallBytes)
+            {
+                transfer.MovedAtWindow = transfer.Moved;
+                transfer.WindowStart = now;
+            }
+            else if (now - transfer.WindowStart >= std::chrono::seconds(transfer.Limits.StallSeconds))
+            {
+                transfer.Stalled = true;
+                return 1;
+            }
+            return 0;
         }
 
         std::int64_t RemainingLength(std::istream& stream)
@@ -256,10 +314,8 @@ namespace Game
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-            // A transfer that stalls for a minute is given up rather than waited for forever.
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-            // A transfer that trickles is given up once its whole time is over.
+            // A transfer that stalls is given up by the progress callback; one that trickles just fast
+            // enough not to stall is given up once its whole time is over.
             curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.TotalSeconds) * 1000L);
             curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
             curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
@@ -293,7 +349,11 @@ namespace Game
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, handle.Headers);
 
             auto started = std::chrono::steady_clock::now();
+            transfer.WindowStart = started;
             CURLcode result = curl_easy_perform(curl);
+            // A reply shorter than the length it announced was cut short, whatever the library made of it.
+            if (result == CURLE_OK && transfer.Announced >= 0 && transfer.Received != transfer.Announced)
+                result = CURLE_PARTIAL_FILE;
             if (result != CURLE_OK)
             {
                 if (transfer.Cancelled || transfer.Token.IsCancellationRequested())
@@ -305,15 +365,25 @@ namespace Game
                     throw Engine::IOException(WebRequests::TooLargeMessage(limits.MaxBytes));
                 if (transfer.FileFailed)
                     throw Engine::IOException("The download could not be written to the disk. Free some space and try again.");
+                if (transfer.Stalled)
+                {
+                    // A connection never made is a server not reached; one made and never answered, a
+                    // server that does not answer.
+                    long localPort = 0;
+                    curl_easy_getinfo(curl, CURLINFO_LOCAL_PORT, &localPort);
+                    if (transfer.HeadersSeen)
+                        throw Engine::IOException(WebRequests::StalledMessage(limits.StallSeconds));
+                    throw Engine::IOException(localPort != 0 ? WebRequests::NoAnswerMessage(limits.StallSeconds)
+                                                             : WebRequests::UnreachableMessage);
+                }
                 switch (result)
                 {
                 case CURLE_OPERATION_TIMEDOUT:
-                    // Both limits end in the same code: the whole time, or a stall before it.
+                    // The whole time, or the connection's time before it.
                     if (std::chrono::steady_clock::now() - started >= std::chrono::seconds(limits.TotalSeconds) -
                                                                          std::chrono::milliseconds(500))
                         throw Engine::IOException(WebRequests::TooSlowMessage(limits.TotalSeconds));
-                    throw Engine::IOException(transfer.HeadersSeen ? WebRequests::StalledMessage
-                                                                   : WebRequests::UnreachableMessage);
+                    throw Engine::IOException(WebRequests::UnreachableMessage);
                 case CURLE_COULDNT_RESOLVE_HOST:
                 case CURLE_COULDNT_RESOLVE_PROXY:
                 case CURLE_COULDNT_CONNECT:
@@ -522,6 +592,25 @@ namespace Game
     {
         return "The server sent more than " + FormatDataSize(maxBytes, 3) +
                ", more than the game takes here, so the transfer was stopped.";
+    }
+
+    namespace
+    {
+        std::string SecondsText(int seconds)
+        {
+            return seconds == 1 ? std::string("a second") : std::to_string(seconds) + " seconds";
+        }
+    } // namespace
+
+    std::string WebRequests::StalledMessage(int seconds)
+    {
+        return "The server sent next to nothing for " + SecondsText(seconds) +
+               ", so the transfer was given up. Try again later.";
+    }
+
+    std::string WebRequests::NoAnswerMessage(int seconds)
+    {
+        return "The server did not answer for " + SecondsText(seconds) + ", so the transfer was given up. Try again later.";
     }
 
     std::string WebRequests::TooSlowMessage(int seconds)

@@ -16,12 +16,17 @@
 namespace Game
 {
     // What one request may take: the most bytes of its reply (a larger one is refused as soon as its
-    // length is announced, or as its bytes arrive past the limit) and the most seconds the whole
-    // transfer may last (besides the stall limit: a minute with nothing received).
+    // length is announced, or as its bytes arrive past the limit), the most seconds the whole
+    // transfer may last, and the seconds in which it must move at least StallBytes (sent or
+    // received, the server's answer included) not to count as stalled and be given up.
     struct WebLimits
     {
+        static constexpr int DefaultStallSeconds = 30;
+        static constexpr std::int64_t StallBytes = 16 * 1024;
+
         std::int64_t MaxBytes = 0;
         int TotalSeconds = 0;
+        int StallSeconds = DefaultStallSeconds;
     };
 
     // The game's HTTP requests. Each runs on a background thread, reports its bytes to a progress
@@ -109,8 +114,10 @@ namespace Game
             "The server could not be reached. Check the network connection and try again later.";
         static constexpr const char* BrokenOffMessage =
             "The connection broke off before the transfer was complete. Try again later.";
-        static constexpr const char* StalledMessage =
-            "The server stopped sending for a minute, so the transfer was given up. Try again later.";
+        // A server that stopped sending (or sends next to nothing) for the seconds, and one that did
+        // not answer the request in them.
+        static std::string StalledMessage(int seconds);
+        static std::string NoAnswerMessage(int seconds);
         static constexpr const char* InsecureMessage =
             "The server's identity could not be checked, so nothing was transferred.";
         static constexpr const char* FailedMessage = "The transfer did not succeed. Try again later.";

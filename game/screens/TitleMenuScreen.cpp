@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace Game
 {
     namespace
@@ -76,6 +78,12 @@ namespace Game
                Engine::Matrix::CreateTranslation(width / 2.0f, height / 2.0f, 0.0f);
     }
 
+    float TitleMenuScreen::ButtonsScale(float height)
+    {
+        constexpr float FourThreeHeight = ScreenManager::InterfaceWidth * 3.0f / 4.0f;
+        return std::clamp(height / FourThreeHeight, 1.0f, 1.6f);
+    }
+
     void TitleMenuScreen::Update()
     {
         focus.Update(*this, Input());
@@ -87,6 +95,9 @@ namespace Game
         ImageWidget* logo = FindChild<ImageWidget>(Children(), "Logo");
         Engine::Vector2 size = logo->ActualSize();
         logo->RenderTransform(LogoTransform(LogoScale(Engine::Time::FrameStartTime), size.X, size.Y));
+        // The interface is as wide on every screen: a tall one has room to show the buttons larger.
+        float scale = ButtonsScale(ActualSize().Y);
+        FindChild<WidgetBase>(Children(), "Buttons")->LayoutTransform(Engine::Matrix::CreateScale(scale, scale, 1.0f));
 
         for (const char* name : {ScreenManager::WorldListScreenName, ScreenManager::HelpScreenName,
                                  ScreenManager::ContentMenuScreenName, ScreenManager::SettingsMenuScreenName})

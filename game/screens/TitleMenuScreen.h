@@ -42,6 +42,10 @@ namespace Game
         static float LogoScale(double frameTime);
         // The logo's transform for that scale: about the centre of a logo of that size.
         static Engine::Matrix LogoTransform(float scale, float width, float height);
+        // The scale of the buttons on a screen of that height in interface units: 1 up to a 4:3
+        // screen's height, larger on taller ones (a window narrower than it is high shows the
+        // interface's whole width small), at most 1.6.
+        static float ButtonsScale(float height);
 
         // Called on each of the first three entries ever made to the screen; nothing by default.
         static inline std::function<void()> FirstVisitsAction;

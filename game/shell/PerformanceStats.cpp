@@ -9,6 +9,7 @@
 #include "engine/platform/Time.h"
 #include "engine/serialization/TextForms.h"
 #include "game/common/StateMachine.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/GameApp.h"
@@ -219,8 +220,29 @@ namespace Game
         return Engine::MathHelpers::Floor(std::clamp(k, 1.0f, 4.0f));
     }
 
+    namespace
+    {
+        // The frame in which a panel was last shown (far in the past at first) and its top.
+        int panelFrame = -10;
+        float lastPanelTop = 0.0f;
+    } // namespace
+
+    void PerformanceStats::KeepClearOfPanel(float panelTop)
+    {
+        panelFrame = Engine::Time::FrameIndex;
+        lastPanelTop = panelTop;
+    }
+
+    std::optional<float> PerformanceStats::PanelTop()
+    {
+        if (Engine::Time::FrameIndex - panelFrame <= 1 && Engine::Time::FrameIndex >= panelFrame)
+            return lastPanelTop;
+        return std::nullopt;
+    }
+
     Engine::BoundingRectangle PerformanceStats::TextBounds(int viewportWidth, int viewportHeight,
-                                                           const std::string& text, bool inGame)
+                                                           const std::string& text, bool inGame,
+                                                           std::optional<float> panelTop)
     {
         float k = 1.0f;
         ScreenManager::InterfaceSize(static_cast<float>(viewportWidth), static_cast<float>(viewportHeight), k);
@@ -234,8 +256,21 @@ namespace Game
         // title and the rows below start; never past the left or the bottom edge.
         float right = static_cast<float>(viewportWidth) - TextMargin * k;
         float left = std::max(right - size.X, 0.0f);
-        float top = std::max(std::min(inGame ? TextTop * k : 0.0f, static_cast<float>(viewportHeight) - size.Y), 0.0f);
+        float wanted = inGame ? TextTop * k : 0.0f;
+        // An open panel that reaches up to below the bars leaves the line room only above them.
+        if (inGame && panelTop && wanted + size.Y > *panelTop)
+            wanted = 0.0f;
+        float top = std::max(std::min(wanted, static_cast<float>(viewportHeight) - size.Y), 0.0f);
         return Engine::BoundingRectangle(left, top, left + size.X, top + size.Y);
+    }
+
+    bool PerformanceStats::BelowTheGameBars()
+    {
+        // A menu screen is any current screen but the game's; a view drawn without screens is a
+        // player's view too.
+        Screen* current = ScreenManager::CurrentScreen();
+        bool inGame = current == nullptr || dynamic_cast<GameScreen*>(current) != nullptr;
+        return inGame && DialogManager::Dialogs().Count() == 0;
     }
 
     void PerformanceStats::Draw()
@@ -262,11 +297,9 @@ namespace Game
                               frame > 0.0f ? 1.0 / static_cast<double>(frame) : 0.0);
                 s.text = line;
             }
-            // A menu screen is any current screen but the game's; a view drawn without screens is a
-            // player's view too.
-            Screen* current = ScreenManager::CurrentScreen();
-            bool inGame = current == nullptr || dynamic_cast<GameScreen*>(current) != nullptr;
-            Engine::BoundingRectangle bounds = TextBounds(viewport.Width, viewport.Height, s.text, inGame);
+            bool inGame = BelowTheGameBars();
+            Engine::BoundingRectangle bounds =
+                TextBounds(viewport.Width, viewport.Height, s.text, inGame, inGame ? PanelTop() : std::nullopt);
             s.renderer->GetTextBatch()->QueueText(Engine::TextForms::Utf8ToUtf16(s.text), bounds.Min, 0.0f, TextColor,
                                                   Engine::TextAnchor::Default, Engine::Vector2(textScale, textScale));
             any = true;

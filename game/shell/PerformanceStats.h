@@ -10,9 +10,10 @@ namespace Game
 {
     // How long frames take and how much memory the game uses: on request a line of text at the right
     // edge (in the top-right corner of a menu screen, below the player's bars and buttons in the
-    // game), and a scrolling bar graph of frame times along the bottom of the screen
-    // (settings DisplayStatisticsText and DisplayFrameTimeGraph). Once a world has been played for a
-    // minute it measures three minutes of in-game frames and logs their average. Main thread only.
+    // game, or above the bars while a panel open below them or a dialog over the game leaves no room
+    // there), and a scrolling bar graph of frame times along the bottom of the screen (settings
+    // DisplayStatisticsText and DisplayFrameTimeGraph). Once a world has been played for a minute it
+    // measures three minutes of in-game frames and logs their average. Main thread only.
     class PerformanceStats
     {
     public:
@@ -40,8 +41,19 @@ namespace Game
         static float TextScale(int viewportWidth, int viewportHeight);
         // The pixels the text line covers on a render target of that size, in the game or on a menu
         // screen.
+        // In the game, a panel whose top is at panelTop (pixels) that the line would reach moves the
+        // line up to the top edge, above the bars.
         static Engine::BoundingRectangle TextBounds(int viewportWidth, int viewportHeight, const std::string& text,
-                                                    bool inGame = true);
+                                                    bool inGame = true, std::optional<float> panelTop = std::nullopt);
+        // Called in every frame in which a player's interface shows a panel, with the panel's top in
+        // pixels.
+        static void KeepClearOfPanel(float panelTop);
+        // The top of the panel shown in this frame or the one before, if any.
+        static std::optional<float> PanelTop();
+        // Whether the line now stands where it does in the game: the game's screen (or a view drawn
+        // without screens) with no dialog over it. A dialog over the game, the pause menu among them,
+        // fills the middle below the player's bars: the line then stands in the corner above it.
+        static bool BelowTheGameBars();
 
         // Averages over the last second.
         static float AverageFrameTime();

@@ -81,7 +81,9 @@ namespace Game
     bool SettingsManager::DisplayFrameTimeGraphValue = false;
     int SettingsManager::SeasonalEventYearValue = 2015;
     int SettingsManager::LayoutOptionAValue = 0;
-    int SettingsManager::LayoutOptionBValue = 3;
+    // Two views side by side: the two views turned to face each other fit a tablet laid flat
+    // between two players, not a screen standing on a desk.
+    int SettingsManager::LayoutOptionBValue = 1;
     int SettingsManager::LayoutOptionCValue = 5;
     int SettingsManager::LayoutOptionDValue = 8;
     bool SettingsManager::DisplaySwitchValue = false;
@@ -89,6 +91,7 @@ namespace Game
     std::string SettingsManager::CloudContentAddressValue = DefaultCloudContentAddress;
     std::string SettingsManager::CloudSignInAddressValue = DefaultCloudSignInAddress;
     std::string SettingsManager::CloudAppKeyValue = std::string();
+    std::string SettingsManager::CloudProviderNameValue = std::string();
     std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
     std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
     std::string SettingsManager::OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
@@ -380,6 +383,11 @@ namespace Game
         CloudAppKeyValue = std::move(value);
     }
 
+    void SettingsManager::CloudProviderName(std::string value)
+    {
+        CloudProviderNameValue = std::move(value);
+    }
+
     void SettingsManager::CommunityServiceAddress(std::string value)
     {
         CommunityServiceAddressValue = value;
@@ -445,7 +453,7 @@ namespace Game
         DisplayFrameTimeGraphValue = false;
         SeasonalEventYearValue = 2015;
         LayoutOptionAValue = 0;
-        LayoutOptionBValue = 3;
+        LayoutOptionBValue = 1;
         LayoutOptionCValue = 5;
         LayoutOptionDValue = 8;
         DisplaySwitchValue = false;
@@ -453,15 +461,81 @@ namespace Game
         CloudContentAddressValue = DefaultCloudContentAddress;
         CloudSignInAddressValue = DefaultCloudSignInAddress;
         CloudAppKeyValue = std::string();
+        CloudProviderNameValue = std::string();
         CommunityServiceAddressValue = DefaultCommunityServiceAddress;
         DiagnosticsHostValue = DefaultDiagnosticsHost;
         OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
         TitleVisitCountValue = 0;
     }
 
+    std::optional<SettingsManager::Bounds> SettingsManager::BoundsOf(std::string_view name)
+    {
+        // The sliders' ranges are those of the settings screens' layouts; the modes count those the
+        // screens step through.
+        struct Entry
+        {
+            std::string_view Name;
+            Bounds Range;
+        };
+        static constexpr Entry table[] = {
+            {"SoundsVolume", {0, 1}},
+            {"MusicVolume", {0, 1}},
+            {"VisibilityRange", {32, 320}},
+            {"ResolutionMode", {0, 2}},
+            {"ViewAngleFactor", {0.75, 1.25}},
+            {"SkyRenderingMode", {0, 2}},
+            {"Brightness", {0, 1}},
+            {"PresentationInterval", {0, 2}},
+            {"ScreenshotSizeMode", {0, 1}},
+            {"WindowMode", {0, 1}},
+            {"UIScale", {0.5, 1}},
+            {"ControlsModeA", {0, 1}},
+            {"ControlsModeB", {0, 2}},
+            {"PointerSensitivity", {0, 1}},
+            {"InputSensitivity", {0, 1}},
+            {"GamePadDeadZone", {0, 0.3}},
+            {"GamePadCursorSpeed", {0.25, 2}},
+            {"ControlsValueA", {0.1, 1}},
+            {"ControlsValueB", {5, 20}},
+            {"HoldDuration", {0.2, 1}},
+            {"DragDistance", {5, 40}},
+            {"MenuOptionA", {0, 2}},
+            {"LayoutOptionA", {0, 0}},
+            {"LayoutOptionB", {1, 3}},
+            {"LayoutOptionC", {4, 7}},
+            {"LayoutOptionD", {8, 9}},
+            {"TitleVisitCount", {0, 3}},
+        };
+        for (const Entry& entry : table)
+            if (entry.Name == name)
+                return entry.Range;
+        return std::nullopt;
+    }
+
     namespace
     {
         using Settings = SettingsManager;
+
+        // The value held to the setting's bounds; a value outside them is logged with what is taken.
+        template <typename T> T Bounded(const char* name, T value, const char* taken)
+        {
+            if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+                if (std::optional<SettingsManager::Bounds> bounds = SettingsManager::BoundsOf(name))
+                {
+                    T low = static_cast<T>(bounds->Min), high = static_cast<T>(bounds->Max);
+                    if (value < low || value > high)
+                    {
+                        T bounded = std::clamp(value, low, high);
+                        Engine::Log::Warning("Setting \"{0}\" of {1} is outside {2} to {3}; {4} is {5} instead.", name,
+                                             Engine::ValueTextConverter::ToText(value),
+                                             Engine::ValueTextConverter::ToText(low),
+                                             Engine::ValueTextConverter::ToText(high),
+                                             Engine::ValueTextConverter::ToText(bounded), taken);
+                        return bounded;
+                    }
+                }
+            return value;
+        }
 
         // One setting as the file sees it: its name and its value as text.
         struct Accessor
@@ -495,8 +569,8 @@ namespace Game
 
         // clang-format off
 #define CW_ACCESSOR(Type, Name)                                                                        \
-    Accessor{#Name, [] { return FormatValue<Type>(Settings::Name()); },                                \
-             [](std::string_view text) { Settings::Name(ParseValue<Type>(text)); }}
+    Accessor{#Name, [] { return FormatValue<Type>(Bounded<Type>(#Name, Settings::Name(), "written")); }, \
+             [](std::string_view text) { Settings::Name(Bounded<Type>(#Name, ParseValue<Type>(text), "read")); }}
         // clang-format on
 
         // Every setting of the file, in the file's order. The cloud access token is not among them: it
@@ -555,6 +629,7 @@ namespace Game
                 CW_ACCESSOR(std::string, CloudContentAddress),
                 CW_ACCESSOR(std::string, CloudSignInAddress),
                 CW_ACCESSOR(std::string, CloudAppKey),
+                CW_ACCESSOR(std::string, CloudProviderName),
                 CW_ACCESSOR(std::string, CommunityServiceAddress),
                 CW_ACCESSOR(std::string, DiagnosticsHost),
                 CW_ACCESSOR(std::string, OnlineDocumentAddress),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/math/Point2.h"
@@ -11,8 +13,9 @@ namespace Game
 {
     // The player's options: typed static properties with defaults, read directly wherever they are
     // needed, and a change event raised with the name of a property whose setter says so. Ranges are
-    // enforced only where a setter says so. The settings file keeps them between runs: read once at
-    // start-up, written whenever the application is deactivated. Main thread only.
+    // enforced by a setter only where it says so; the settings file, which keeps them between runs
+    // (read once at start-up, written whenever the application is deactivated), holds each number to
+    // its bounds (BoundsOf). Main thread only.
     class SettingsManager
     {
     public:
@@ -115,6 +118,8 @@ public:
         CW_SETTING(std::string, CloudContentAddress)
         CW_SETTING(std::string, CloudSignInAddress)
         CW_SETTING(std::string, CloudAppKey)
+        // The provider the cloud browser shows, by its display name; empty: the first one.
+        CW_SETTING(std::string, CloudProviderName)
         // The online services' addresses: the community content service, and the diagnostics
         // collection host ("host" or "host:port").
         CW_SETTING(std::string, CommunityServiceAddress)
@@ -127,5 +132,17 @@ public:
 
         // Stores every default directly (no change event).
         static void ResetToDefaults();
+
+        // The values a numeric setting may take in the settings file: what its settings screen
+        // offers (a slider's range, a list's ends, a button's modes), or what the game picks for it
+        // (the screen layouts of one to four players, the title menu's visit count). A value read
+        // or written outside them is taken as the nearest end, with a warning. None for a setting
+        // that is no number, or that no screen offers and nothing reads.
+        struct Bounds
+        {
+            double Min = 0;
+            double Max = 0;
+        };
+        static std::optional<Bounds> BoundsOf(std::string_view name);
     };
 } // namespace Game

@@ -1,7 +1,16 @@
 #include "game/terrain/RegionChunkStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -81,9 +90,13 @@ namespace Game
         journalTemporaryPath = FileStorage::CombinePaths(regionFolder, std::string(JournalTemporaryFileName));
         if (!WorldStore::IsWorldWritable(directory))
             return;
+        ReplaceLinks();
         FileStorage::CreateDirectory(regionFolder);
-        if (FileStorage::FileExists(temporaryPath))
-            FileStorage::DeleteFile(temporaryPath);
+        // The rewrite's and the journal's files under their temporary names were never put in
+        // place: a stopped process left them.
+        for (const std::string& path : {temporaryPath, journalTemporaryPath})
+            if (FileStorage::FileExists(path))
+                FileStorage::DeleteFile(path);
         // A rewrite puts its finished file beside the region file under the temporary extension
         // before it replaces the region file. A stop between the two moves leaves both: the old file
         // is still whole, so the new one is dropped. A stop during the second move leaves only the
@@ -99,6 +112,157 @@ namespace Game
             else
                 FileStorage::DeleteFile(full);
         }
+    }
+
+    namespace
+    {
+        namespace fs = std::filesystem;
+
+        // Brings a file's bytes, or a folder's entries, to the device (a system path).
+        void SyncPath(const fs::path& path, bool folder)
+        {
+            int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+            if (fd < 0)
+                throw Engine::IOException("Opening '" + path.filename().string() + "' to flush it failed.");
+            int result = ::fsync(fd);
+            int code = errno;
+            ::close(fd);
+            if (result != 0 && !(folder && (code == EINVAL || code == EROFS)))
+                throw Engine::IOException("Flushing '" + path.filename().string() + "' failed.");
+        }
+
+        // Throws the I/O error of a failed step of the replacement.
+        void Check(const std::error_code& error, const std::string& what)
+        {
+            if (error)
+                throw Engine::IOException(what + " failed: " + error.message());
+        }
+
+        // The region of a region file's name ("Region_<x>_<z>.dat"); false for any other name.
+        bool ParseRegionName(std::string_view name, Engine::Point2& region)
+        {
+            constexpr std::string_view Prefix = "Region_", Suffix = ".dat";
+            if (!name.starts_with(Prefix) || !name.ends_with(Suffix))
+                return false;
+            std::string_view middle = name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+            std::size_t cut = middle.find('_');
+            if (cut == std::string_view::npos)
+                return false;
+            auto parse = [](std::string_view text, int& value)
+            {
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                return !text.empty() && error == std::errc() && end == text.data() + text.size();
+            };
+            return parse(middle.substr(0, cut), region.X) && parse(middle.substr(cut + 1), region.Y);
+        }
+
+        bool IsLinkAt(const fs::path& path)
+        {
+            std::error_code error;
+            return fs::symlink_status(path, error).type() == fs::file_type::symlink;
+        }
+
+        // Copies what a link names into the new file beside it when that is a regular file of a
+        // region's size at most; answers whether it did.
+        bool CopyLinkedFile(const fs::path& link, const fs::path& copy)
+        {
+            std::error_code error;
+            if (!fs::is_regular_file(link, error) || fs::file_size(link, error) > static_cast<std::uintmax_t>(RegionChunkStore::MaxFileLength) || error)
+                return false;
+            fs::remove(copy, error);
+            if (!fs::copy_file(link, copy, fs::copy_options::overwrite_existing, error) || error)
+                throw Engine::IOException("The region file that " + link.filename().string() + " links to could not be copied.");
+            SyncPath(copy, false);
+            return true;
+        }
+    } // namespace
+
+    void RegionChunkStore::ReplaceLinks()
+    {
+        // A world folder handed over from elsewhere may hold links. Writing through one would change
+        // what it points to, outside the world (another world's region, any file of the player's), so
+        // the region folder and its files become the world's own: what a link names is copied in
+        // beside it (a regular file only, never a device or a pipe) and the copy takes the link's
+        // place, as the world file does when it is saved. A stop in between leaves the link or its
+        // copy, and the next open goes on from there.
+        fs::path folder = FileStorage::MapPath(regionFolder, true);
+        fs::path copy = folder;
+        copy += std::string(TemporaryExtension);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(folder, error)) && fs::is_directory(fs::symlink_status(copy, error)))
+        {
+            fs::rename(copy, folder, error);
+            Check(error, "Putting the copied region folder in place");
+        }
+        if (IsLinkAt(folder))
+        {
+            Engine::Log::Warning("The region folder " + regionFolder + " is a link: its region files are copied into the world.");
+            fs::remove_all(copy, error);
+            fs::create_directory(copy, error);
+            Check(error, "Making the region folder's copy");
+            if (fs::is_directory(folder, error))
+                for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+                    if (entry.is_regular_file(error))
+                        CopyLinkedFile(entry.path(), copy / entry.path().filename());
+            SyncPath(copy, true);
+            fs::remove(folder, error);
+            Check(error, "Removing the link of the region folder");
+            fs::rename(copy, folder, error);
+            Check(error, "Putting the copied region folder in place");
+            SyncPath(folder.parent_path(), true);
+        }
+        if (!fs::is_directory(folder, error))
+            return;
+        std::vector<fs::path> links;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            if (IsLinkAt(entry.path()))
+                links.push_back(entry.path());
+        for (const fs::path& file : links)
+        {
+            fs::path replacement = file;
+            replacement += std::string(TemporaryExtension);
+            Engine::Log::Warning("The region file " + file.filename().string() + " is a link: it is copied into the world.");
+            if (CopyLinkedFile(file, replacement))
+                fs::rename(replacement, file, error);
+            else
+                fs::remove(file, error);
+            Check(error, "Replacing the link " + file.filename().string());
+        }
+        if (!links.empty())
+            SyncPath(folder, true);
+    }
+
+    std::vector<Engine::Point2> RegionChunkStore::StoredChunks()
+    {
+        // Beyond it the chunk coordinates of a region would leave the integer range.
+        constexpr int MaxRegion = 1 << 26;
+        std::set<ChunkKey> chunks;
+        if (FileStorage::DirectoryExists(regionFolder))
+            for (const std::string& name : FileStorage::ListFileNames(regionFolder))
+            {
+                Engine::Point2 region;
+                if (!ParseRegionName(name, region) || std::abs(region.X) > MaxRegion || std::abs(region.Y) > MaxRegion ||
+                    name != FileStorage::GetFileName(GetRegionPath(region)))
+                    continue;
+                const int x = region.X, z = region.Y;
+                ChunkStoreFile* file = GetRegionStream(region, false);
+                if (!file)
+                    continue;
+                Directory entries = ReadDirectory(*file);
+                for (int i = 0; i < EntryCount; ++i)
+                    if (entries[static_cast<std::size_t>(i)].Offset > 0)
+                        chunks.emplace(x * 16 + (i & 15), z * 16 + (i >> 4));
+            }
+        for (const auto& [key, entry] : unsealed)
+            chunks.insert(key);
+        for (const SealedSave& sealed : sealedSaves)
+            for (const auto& [key, entry] : sealed.Blobs)
+                chunks.insert(key);
+        std::vector<Engine::Point2> result;
+        result.reserve(chunks.size());
+        for (const ChunkKey& key : chunks)
+            result.emplace_back(key.first, key.second);
+        return result;
     }
 
     std::string RegionChunkStore::GetRegionPath(Engine::Point2 region) const

@@ -127,6 +127,9 @@ namespace Game
         void EndSave(std::int64_t save);
         // Blobs written and not yet in a directory (tests).
         int UncommittedBlobCount() const;
+        // Every chunk that has a blob: those of the region files' directories and those written since
+        // saves began, each once, in order. A region file that cannot be read is an error.
+        std::vector<Engine::Point2> StoredChunks();
 
         static Engine::Point2 RegionOf(Engine::Point2 chunk) { return Engine::Point2(chunk.X >> 4, chunk.Y >> 4); }
         static int DirectoryIndex(Engine::Point2 chunk) { return (chunk.X & 15) + 16 * (chunk.Y & 15); }
@@ -150,6 +153,8 @@ namespace Game
             bool Committed = false;
         };
 
+        // Replaces a region folder or region files that are links with copies of what they name.
+        void ReplaceLinks();
         ChunkStoreFile* GetRegionStream(Engine::Point2 region, bool create);
         // The chunk's newest blob record that is not yet in its directory, or null.
         const Entry* UncommittedRecord(ChunkKey chunk) const;

@@ -65,11 +65,31 @@ namespace Game
         int HumidityOffset = 0;
 
         // The cell of a coordinate (its floor), without a call to floor: bodies and behaviours ask
-        // for cells many times an update.
+        // for cells many times an update. Far outside the world, where a float no longer holds a
+        // cell's place, it stays at +-MaxCell (a NaN reads as 0): a float beyond the integer range has
+        // no integer to convert to, and a cell there plus a few cells must not wrap around.
+        static constexpr int MaxCell = 1 << 30;
         static int ToCell(float x)
         {
+            if (!(x > -static_cast<float>(MaxCell) && x < static_cast<float>(MaxCell)))
+                return x >= 0.0f ? MaxCell : x < 0.0f ? -MaxCell : 0;
             int i = static_cast<int>(x);
             return static_cast<float>(i) > x ? i - 1 : i;
+        }
+        // The cells from the cell of min to the cell of max along one axis, inclusive, and never more
+        // than MaxSpan of them: the loops over the cells of a body's or a query's box stay short
+        // whatever the box holds.
+        static constexpr int MaxSpan = 256;
+        struct CellSpan
+        {
+            int First = 0;
+            int Last = -1;
+        };
+        static CellSpan ToCellSpan(float min, float max)
+        {
+            int first = ToCell(min);
+            int last = ToCell(max);
+            return CellSpan{first, last > first + (MaxSpan - 1) ? first + (MaxSpan - 1) : last};
         }
         static Engine::Point2 ToCell(float x, float y) { return Engine::Point2(ToCell(x), ToCell(y)); }
         static Engine::Point2 ToCell(const Engine::Vector2& p) { return ToCell(p.X, p.Y); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/terrain/TerrainShaders.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -187,6 +189,10 @@ namespace Game
                     }
                     if (count < 4)
                         throw Engine::IndexOutOfRangeException("A saved moving block has fewer than four fields.");
+                    for (int k = 1; k < 4; ++k)
+                        if (std::abs(fields[k]) > Game::Terrain::MaxSpan)
+                            throw Engine::ArgumentOutOfRangeException(
+                                "A saved moving block lies farther from its set than a set reaches.");
                     blocks.push_back(MovingBlock{Engine::Point3(fields[1], fields[2], fields[3]), fields[0]});
                 }
                 if (end == std::string::npos)
@@ -194,9 +200,11 @@ namespace Game
                 start = end + 1;
             }
             std::any tag = LoadTag(*tree);
-            AddMovingBlockSet(tree->GetValue<Engine::Vector3>(positionKey), tree->GetValue<Engine::Vector3>(targetKey),
-                              tree->GetValue<float>(speedKey), tree->GetValue<float>(accelerationKey),
-                              tree->GetValue<float>(dragKey),
+            AddMovingBlockSet(tree->GetBoundedVector3(positionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate),
+                              tree->GetBoundedVector3(targetKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate),
+                              tree->GetBoundedValue(speedKey, 0.0f, WorldLimits::MaxSpeed),
+                              tree->GetBoundedValue(accelerationKey, 0.0f, WorldLimits::MaxFactor),
+                              tree->GetBoundedValue(dragKey, 0.0f, WorldLimits::MaxFactor),
                               tree->GetValue<Engine::Vector2>(smoothnessKey, Engine::Vector2(0.0f, 0.0f)), blocks,
                               tree->GetValue<std::string>(idKey, std::string()), tag, false);
         }
@@ -346,12 +354,12 @@ namespace Game
         const Game::Terrain& cells = *terrain->Terrain();
         Engine::Vector3 min = set.Position + Engine::Vector3(set.boxMin);
         Engine::Vector3 max = min + Engine::Vector3(set.boxSize);
-        int x0 = static_cast<int>(std::floor(min.X)), x1 = static_cast<int>(std::ceil(max.X)) - 1;
-        int y0 = static_cast<int>(std::floor(min.Y)), y1 = static_cast<int>(std::ceil(max.Y)) - 1;
-        int z0 = static_cast<int>(std::floor(min.Z)), z1 = static_cast<int>(std::ceil(max.Z)) - 1;
-        for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z)
-                for (int y = y0; y <= y1; ++y)
+        const Game::Terrain::CellSpan xs = Game::Terrain::ToCellSpan(min.X, std::ceil(max.X) - 1.0f);
+        const Game::Terrain::CellSpan ys = Game::Terrain::ToCellSpan(min.Y, std::ceil(max.Y) - 1.0f);
+        const Game::Terrain::CellSpan zs = Game::Terrain::ToCellSpan(min.Z, std::ceil(max.Z) - 1.0f);
+        for (int x = xs.First; x <= xs.Last; ++x)
+            for (int z = zs.First; z <= zs.Last; ++z)
+                for (int y = ys.First; y <= ys.Last; ++y)
                     if (CellValue::Content(cells.ReadCell(x, y, z)) != 0)
                         CollidedWithTerrain.Raise(set, Engine::Point3(x, y, z));
     }

@@ -28,15 +28,6 @@ namespace Game
         using Entities::Names::NameAttribute;
         using Entities::Names::ValueAttribute;
 
-        int ParseCell(std::string_view text)
-        {
-            int32_t value = 0;
-            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (text.empty() || error != std::errc() || end != text.data() + text.size())
-                throw Engine::FormatException("A stored cell value is not an integer.");
-            return value;
-        }
-
         std::vector<pugi::xml_node> ChildrenNamed(pugi::xml_node parent, const char* element, const char* name)
         {
             std::vector<pugi::xml_node> found;
@@ -46,22 +37,13 @@ namespace Game
             return found;
         }
 
-        std::vector<pugi::xml_node> ChildTrees(pugi::xml_node parent)
-        {
-            std::vector<pugi::xml_node> found;
-            for (pugi::xml_node child = parent.child(Entities::Names::ValuesElement); child;
-                 child = child.next_sibling(Entities::Names::ValuesElement))
-                found.push_back(child);
-            return found;
-        }
-
         // subsystems / tree subsystemName / trees listKey / every tree / values named "Value".
         void ConvertItemList(pugi::xml_node subsystems, const char* subsystemName, const char* listKey,
                              const FormatStepConverter::CellConversion& conversion)
         {
             for (pugi::xml_node tree : FormatStepConverter::TreesNamed(subsystems, subsystemName))
                 for (pugi::xml_node list : FormatStepConverter::TreesNamed(tree, listKey))
-                    for (pugi::xml_node item : ChildTrees(list))
+                    for (pugi::xml_node item : FormatStepConverter::ChildTrees(list))
                         for (pugi::xml_node value :
                              FormatStepConverter::ValuesNamed(item, Entities::Names::ValueElement))
                             FormatStepConverter::ConvertCellAttribute(value, conversion);
@@ -131,6 +113,24 @@ namespace Game
         ConvertWorldXml(document.Root());
         // The file is replaced whole: a stop while writing leaves the world in its old format.
         AtomicFile::WriteXml(path, document.Root());
+    }
+
+    int FormatStepConverter::ParseCell(std::string_view text)
+    {
+        int32_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            throw Engine::FormatException("A stored cell value is not an integer.");
+        return value;
+    }
+
+    std::vector<pugi::xml_node> FormatStepConverter::ChildTrees(pugi::xml_node parent)
+    {
+        std::vector<pugi::xml_node> found;
+        for (pugi::xml_node child = parent.child(Entities::Names::ValuesElement); child;
+             child = child.next_sibling(Entities::Names::ValuesElement))
+            found.push_back(child);
+        return found;
     }
 
     bool FormatStepConverter::HasName(pugi::xml_node element, const char* name)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -32,6 +33,10 @@ namespace Game
         // The value-tree children, or the value children, of an element with that name.
         static std::vector<pugi::xml_node> TreesNamed(pugi::xml_node parent, const char* name);
         static std::vector<pugi::xml_node> ValuesNamed(pugi::xml_node parent, const char* name);
+        // Every value-tree child of an element.
+        static std::vector<pugi::xml_node> ChildTrees(pugi::xml_node parent);
+        // A stored cell value's text read as a 32-bit integer; another text is a format error.
+        static int ParseCell(std::string_view text);
         // The subsystems or entities section; a world file without it is an invalid-operation error.
         static pugi::xml_node SubsystemsSection(pugi::xml_node root);
         static pugi::xml_node EntitiesSection(pugi::xml_node root);

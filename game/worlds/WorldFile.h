@@ -19,6 +19,8 @@ namespace Game
         static constexpr const char* ProjectTemplateName = "GameProject";
         // Subsystem template names whose trees the world store reads and the session overrides.
         static constexpr const char* GameInfoName = "GameInfo";
+        // The terrain's tree, which names the save the world file belongs to.
+        static constexpr const char* TerrainName = "Terrain";
         static constexpr const char* PlayersName = "Players";
         static constexpr const char* ViewsName = "Views";
         // In the players tree: the nested list of player records, and each record's skin.

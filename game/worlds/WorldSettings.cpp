@@ -10,6 +10,8 @@
 
 // The enumerations of the settings are stored under their own type names, so that a world file
 // shows the member names.
+#include "game/worlds/ContentNumbering.h"
+#include "game/worlds/WorldLimits.h"
 CW_REGISTER_TYPE(Engine::TypeRegistration<Game::GameMode>("Game::GameMode")
                      .Alias("GameMode")
                      .Members({{"Creative", Game::GameMode::Creative},
@@ -99,7 +101,7 @@ namespace Game
         ModeSetting1 = ReadEnumeration(tree, Keys::ModeSetting1, EnvironmentBehaviour::Living);
         TimeOfDayMode = ReadEnumeration(tree, Keys::TimeOfDayMode, Game::TimeOfDayMode::Cycle);
         AdjustableFlag = tree.GetValue<bool>(Keys::AdjustableFlag, true);
-        AdjustableValue = tree.GetValue<float>(Keys::AdjustableValue, 24.0f);
+        AdjustableValue = tree.GetBoundedValue(Keys::AdjustableValue, 24.0f, 0.0f, WorldLimits::MaxFactor);
         // Worlds saved before the time of year had its own key keep it under the old one. A value
         // that is not a finite number has no place in the year: it reads as a new world's start.
         if (tree.ContainsKey(Keys::TimeOfYear))
@@ -116,15 +118,15 @@ namespace Game
             AdjustableFlags[i] = tree.GetValue<bool>(Keys::AdjustableFlags[i], true);
         TerrainGenerationMode =
             ReadEnumeration(tree, Keys::TerrainGenerationMode, Game::TerrainGenerationMode::Continent);
-        IslandSize = tree.GetValue<Engine::Vector2>(Keys::IslandSize, Engine::Vector2(200.0f, 200.0f));
-        CreationValue = tree.GetValue<float>(Keys::CreationValue, 1.0f);
-        TerrainLevel = tree.GetValue<int32_t>(Keys::TerrainLevel, 64);
+        IslandSize = tree.GetBoundedValue(Keys::IslandSize, 0.0f, WorldLimits::MaxCoordinate, Engine::Vector2(200.0f, 200.0f));
+        CreationValue = tree.GetBoundedValue(Keys::CreationValue, 1.0f, 0.0f, WorldLimits::MaxFactor);
+        TerrainLevel = tree.GetBoundedValue(Keys::TerrainLevel, 64, 0, 255);
         FlatShapeFactor = SaneShapeFactor(tree.GetValue<float>(Keys::FlatShapeFactor, 0.0f));
         TerrainBlockIndex = tree.GetValue<int32_t>(Keys::TerrainBlockIndex, 8);
         TerrainOceanBlockIndex = tree.GetValue<int32_t>(Keys::TerrainOceanBlockIndex, 18);
-        TemperatureOffset = tree.GetValue<float>(Keys::TemperatureOffset, 0.0f);
-        HumidityOffset = tree.GetValue<float>(Keys::HumidityOffset, 0.0f);
-        SeaLevelOffset = tree.GetValue<int32_t>(Keys::SeaLevelOffset, 0);
+        TemperatureOffset = tree.GetBoundedValue(Keys::TemperatureOffset, 0.0f, -15.0f, 15.0f);
+        HumidityOffset = tree.GetBoundedValue(Keys::HumidityOffset, 0.0f, -15.0f, 15.0f);
+        SeaLevelOffset = tree.GetBoundedValue(Keys::SeaLevelOffset, 0, -255, 255);
     }
 
     void WorldSettings::Save(Entities::ValueTree& tree, bool adjustableOnly) const
@@ -157,6 +159,8 @@ namespace Game
             tree.SetValue(Keys::SeaLevelOffset, SeaLevelOffset);
             tree.SetValue(Keys::CreationValue, CreationValue);
             tree.SetValue(Keys::CreationModeSetting, CreationModeSetting);
+            // The world holds the contents of this build's numbering.
+            tree.SetValue(ContentNumbering::Key, ContentNumbering::Current);
         }
         tree.SetValue(Keys::BlocksTextureName, BlocksTextureName);
         tree.SetValue(Keys::Palette, Palette.Save());

@@ -551,6 +551,16 @@ namespace Game
             AtomicFile::Copy(worldPath, FileStorage::CombinePaths(directory, WorldFile::BackupFileName));
     }
 
+    void WorldStore::DeleteSaveLeftovers(const std::string& directory)
+    {
+        for (const char* name : {WorldFile::FileName, WorldFile::BackupFileName})
+        {
+            std::string path = FileStorage::CombinePaths(directory, std::string(name) + AtomicFile::TemporarySuffix);
+            if (FileStorage::FileExists(path) || IsLink(path))
+                FileStorage::DeleteFile(path);
+        }
+    }
+
     pugi::xml_node WorldStore::GetGameInfoValues(pugi::xml_node root)
     {
         return FindSubsystemTree(root, WorldFile::GameInfoName, "The world file holds no game information.");
@@ -742,28 +752,37 @@ namespace Game
         std::vector<ZipArchiveEntry> entries = archive->ReadEntries();
         if (importContent)
         {
-            std::uint64_t claimed = 0;
-            for (const ZipArchiveEntry& entry : entries)
+            try
             {
-                claimed += entry.UncompressedSize;
-                if (entry.UncompressedSize > ImportMaxEntrySize || claimed > ImportMaxTotalSize ||
-                    (entry.UncompressedSize > ZipArchive::RatioFreeSize &&
-                     entry.UncompressedSize / std::max<std::uint64_t>(entry.CompressedSize, 1) >= ImportMaxCompressionRatio))
-                    throw Engine::InvalidOperationException(
-                        "The world is larger than the game imports (" + FormatDataSize(static_cast<std::int64_t>(ImportMaxTotalSize), 3) +
-                        " at most, " + std::to_string(ImportMaxEntrySize >> 20) +
-                        " MB a file), or packed to hide its size; nothing was imported.");
+                archive->CheckLimits(entries);
+            }
+            catch (const Engine::InvalidOperationException&)
+            {
+                throw Engine::InvalidOperationException(ImportTooLargeMessage());
             }
         }
         const std::string contentPrefix = std::string(ArchiveContentFolder) + "/";
+        auto isContent = [&](std::string name)
+        {
+            std::replace(name.begin(), name.end(), '\\', '/');
+            return name.compare(0, contentPrefix.size(), contentPrefix) == 0 || name == ArchiveContentFolder;
+        };
+        // The world's own files come first: an archive whose world fails installs none of its packs.
+        std::stable_partition(entries.begin(), entries.end(),
+                              [&](const ZipArchiveEntry& entry) { return !isContent(entry.Name); });
+        bool worldChecked = false;
         for (const ZipArchiveEntry& entry : entries)
         {
             std::string name = entry.Name;
             std::replace(name.begin(), name.end(), '\\', '/');
-            if (name.compare(0, contentPrefix.size(), contentPrefix) == 0 || name == ArchiveContentFolder)
+            if (isContent(name))
             {
                 if (!importContent)
                     continue;
+                if (!worldChecked &&
+                    !IsXmlFileWithRoot(FileStorage::CombinePaths(directory, WorldFile::FileName), WorldFile::RootElement))
+                    throw Engine::InvalidOperationException(NoWorldMessage);
+                worldChecked = true;
                 // A pack goes through a file of its own beside the world's files, never whole into memory.
                 std::string item = FileStorage::CombinePaths(directory, ".content-import");
                 try
@@ -807,7 +826,19 @@ namespace Game
         archive->Close();
     }
 
+    std::string WorldStore::ImportTooLargeMessage()
+    {
+        return "The world is larger than the game imports (" +
+               FormatDataSize(static_cast<std::int64_t>(ImportMaxTotalSize), 3) + " at most, " +
+               std::to_string(ImportMaxEntrySize >> 20) + " MB a file), or packed to hide its size; nothing was imported.";
+    }
+
     std::string WorldStore::ImportWorld(std::iostream& stream)
+    {
+        return ImportWorld(stream, std::string());
+    }
+
+    std::string WorldStore::ImportWorld(std::iostream& stream, const std::string& wantedName)
     {
         if (WorldInfos().size() >= static_cast<std::size_t>(MaxWorldCount))
             throw Engine::InvalidOperationException("There can be no more than " + std::to_string(MaxWorldCount) +
@@ -821,7 +852,7 @@ namespace Game
         {
             UnpackArchive(staging, stream, true);
             if (!IsXmlFileWithRoot(FileStorage::CombinePaths(staging, WorldFile::FileName), WorldFile::RootElement))
-                throw Engine::InvalidOperationException("The archive holds no world.");
+                throw Engine::InvalidOperationException(NoWorldMessage);
             // A world imported again, or another of the same name, gets a name of its own in the list.
             if (std::unique_ptr<WorldInfo> imported = GetWorldInfo(staging))
             {
@@ -830,7 +861,8 @@ namespace Game
                     if (!folder.starts_with(StagingPrefix))
                         if (std::unique_ptr<WorldInfo> world = GetWorldInfo(FileStorage::CombinePaths(WorldsFolder, folder)))
                             taken.push_back(world->WorldSettings.Name);
-                std::string name = UniqueWorldName(imported->WorldSettings.Name, taken);
+                std::string name =
+                    UniqueWorldName(IsWorldNameValid(wantedName) ? wantedName : imported->WorldSettings.Name, taken);
                 if (name != imported->WorldSettings.Name)
                 {
                     // Only the name's value changes, so that a world of an older format stays as it

@@ -30,15 +30,21 @@ namespace Game
         // The world list holds at most this many worlds: creation and import stop there.
         static constexpr int MaxWorldCount = 30;
         // What an imported world archive may hold: entries, the bytes of one entry and of all
-        // together once unpacked, the most uncompressed bytes per compressed byte of a large entry,
-        // and the bytes of one content pack it brings.
+        // together once unpacked, the most uncompressed bytes per compressed byte of a large entry
+        // (and of the whole archive), and the bytes of one content pack it brings. The largest world
+        // a player brings is a download of at most 256 MB of chunk blobs, which are deflated already,
+        // or an old world whose one raw chunk file is at most an entry; with its world file and a
+        // few packs either stays well inside the total.
         static constexpr std::uint32_t ImportMaxEntryCount = 4096;
         static constexpr std::uint32_t ImportMaxEntrySize = 256u << 20;
-        static constexpr std::uint64_t ImportMaxTotalSize = 1ull << 30;
+        static constexpr std::uint64_t ImportMaxTotalSize = 512ull << 20;
         static constexpr std::uint32_t ImportMaxCompressionRatio = 200;
         static constexpr std::uint32_t ImportMaxPackSize = 32u << 20;
         // A seed text that makes seed 0.
         static constexpr const char* ZeroSeedText = "0";
+        // The errors of an import whose archive holds no world, or more than the limits above allow.
+        static constexpr const char* NoWorldMessage = "The archive holds no world.";
+        static std::string ImportTooLargeMessage();
         static constexpr const char* DefaultWorldNamesContent = "Worlds/DefaultWorldNames";
         // A world file to start from when a world folder has lost its world file and its backup.
         static constexpr const char* WorldTemplateContent = "Worlds/WorldTemplate";
@@ -113,6 +119,9 @@ namespace Game
         static void RepairWorldFile(const std::string& directory);
         // Copies the world file to the backup world file.
         static void BackupWorldFile(const std::string& directory);
+        // Deletes the temporary files that a stopped save of the world file or of its backup left
+        // beside them: whole or not, they never replaced the files the world is read from.
+        static void DeleteSaveLeftovers(const std::string& directory);
         // The game information and players trees of a loaded world file.
         static pugi::xml_node GetGameInfoValues(pugi::xml_node root);
         static pugi::xml_node GetPlayersValues(pugi::xml_node root);
@@ -134,6 +143,9 @@ namespace Game
         // A new world from a world archive; its folder. The archive is unpacked into a staging
         // folder that becomes the world in one move once it holds a world file.
         static std::string ImportWorld(std::iostream& stream);
+        // The same under the name the player knew the world by (a community listing's): a valid world
+        // name takes the place of the archive's own, made unique as that one would be.
+        static std::string ImportWorld(std::iostream& stream, const std::string& name);
         // The name, or when another world has it, the name shortened as needed with " 2", " 3"...
         // added: the first of them that no world has (a valid name stays valid).
         static std::string UniqueWorldName(const std::string& name, const std::vector<std::string>& taken);

@@ -10,6 +10,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/worlds/CellValueWideningConverter.h"
 #include "game/worlds/ChunkFolderConverter.h"
+#include "game/worlds/ContentNumbering.h"
 #include "game/worlds/CompressedStoreConverter.h"
 #include "game/worlds/FormatStepConverter.h"
 #include "game/worlds/GameInfoDefaultsConverter.h"
@@ -252,12 +253,15 @@ namespace Game
             WorldStore::RepairWorldFile(directory);
             info = WorldStore::GetWorldInfo(directory, converters);
         }
+        if (writable)
+            WorldStore::DeleteSaveLeftovers(directory);
         if (info->FormatVersion == CurrentWorldFormatVersion())
         {
             // A step killed after its commit but before it deleted the files it replaced leaves them
             // behind; no later step would.
             if (writable)
                 FormatStepConverter::DeleteLeftovers(directory);
+            ContentNumbering::RenumberWorld(directory);
             return;
         }
         std::unique_ptr<ConverterList> path =
@@ -273,6 +277,9 @@ namespace Game
             step->ConvertWorld(directory);
         }
         info = WorldStore::GetWorldInfo(directory, converters);
+        // Every world of an older format was saved in the first content numbering.
+        if (info && info->FormatVersion == CurrentWorldFormatVersion())
+            ContentNumbering::RenumberWorld(directory);
         CheckReached(info ? info->FormatVersion : std::string());
         FormatStepConverter::DeleteLeftovers(directory);
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 
 #include "app/platform/Application.h"
 #include "app/platform/SingleInstance.h"
+#include "engine/platform/Dispatcher.h"
 #include "engine/platform/Uri.h"
 #include "engine/platform/Window.h"
 #include "tests/support/TempFolder.h"
@@ -198,6 +200,97 @@ TEST(SingleInstanceTest, ASocketLeftByAGameThatEndedIsTakenOver)
     // This game answers on the socket now.
     EXPECT_EQ(Send(path, "https://example.com/\n"), "REFUSED\n");
     SingleInstance::Stop();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A connection that sends a byte now and then, as long as the test lets it (at most half a minute),
+// and tells when the game dropped it.
+class Trickler
+{
+public:
+    explicit Trickler(const std::string& path)
+    {
+        socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        connected = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        thread = std::thread(
+            [this]
+            {
+                auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!stop && std::chrono::steady_clock::now() < end)
+                {
+                    char byte = 'c';
+                    if (::send(socket, &byte, 1, MSG_NOSIGNAL) != 1)
+                        break;
+                    // An answer or the end of the connection: the game gave up on it.
+                    pollfd wait{socket, POLLIN, 0};
+                    if (::poll(&wait, 1, 100) > 0)
+                        break;
+                }
+                dropped = !stop;
+            });
+    }
+    ~Trickler()
+    {
+        stop = true;
+        thread.join();
+        ::close(socket);
+    }
+    bool Connected() const { return connected; }
+    // Waits for the thread's end: true when the game dropped the connection.
+    bool WaitUntilDropped()
+    {
+        thread.join();
+        thread = std::thread([] {});
+        return dropped;
+    }
+    std::atomic<bool> stop{false};
+
+private:
+    int socket = -1;
+    bool connected = false;
+    std::atomic<bool> dropped{false};
+    std::thread thread;
+};
+
+// A start that sends its message a byte at a time, or never ends it, holds up neither a later start,
+// which hands its links over at once, nor the game's end; the game drops it once the time of a
+// whole message is over.
+TEST(SingleInstanceTest, ATricklingConnectionHoldsUpNeitherAnotherStartNorTheEnd)
+{
+    Desktop desktop;
+    // What a start hands over goes to this thread, which runs it below.
+    Engine::Dispatcher::Initialize();
+    ASSERT_EQ(SingleInstance::Claim({}), SingleInstance::ClaimResult::Run);
+    SingleInstance::StartListening();
+    std::string path = SingleInstance::SocketPath();
+    {
+        Trickler slow(path);
+        ASSERT_TRUE(slow.Connected());
+        // The real executable hands over an empty message (raise the window) while the other trickles.
+        std::pair<int, std::string> second = RunGame("");
+        EXPECT_EQ(second.first, 0) << second.second;
+        EXPECT_FALSE(slow.stop);
+        EXPECT_TRUE(slow.WaitUntilDropped());
+        Engine::Dispatcher::BeforeFrame();
+    }
+    // Stopping waits for no connection, however it trickles.
+    Trickler slow(path);
+    ASSERT_TRUE(slow.Connected());
+    std::atomic<bool> stopped{false};
+    std::thread stopper(
+        [&]
+        {
+            SingleInstance::Stop();
+            stopped = true;
+        });
+    for (int i = 0; i < 200 && !stopped; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(stopped) << "the stop waited for the trickling connection";
+    slow.stop = true;
+    stopper.join();
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/Log.h"
 #include "engine/serialization/Guid.h"
 #include "engine/serialization/ValueTextConverter.h"
 #include "entity/EntityTypes.h"
@@ -14,6 +15,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Entities;
 
@@ -105,7 +109,6 @@ TEST(ValueTreeTest, XmlRoundTripsEveryRegisteredValueType)
     tree.SetValue("char", u'\u00e9');
     tree.SetValue("float", 0.1f);
     tree.SetValue("negative zero", -0.0f);
-    tree.SetValue("nan", std::numeric_limits<float>::quiet_NaN());
     tree.SetValue("double", 1e300);
     tree.SetValue("int min", std::numeric_limits<std::int32_t>::min());
     tree.SetValue("ulong max", std::numeric_limits<std::uint64_t>::max());
@@ -137,7 +140,6 @@ TEST(ValueTreeTest, XmlRoundTripsEveryRegisteredValueType)
         ++original;
     }
     EXPECT_TRUE(std::signbit(loaded.GetValue<float>("negative zero")));
-    EXPECT_TRUE(std::isnan(loaded.GetValue<float>("nan")));
     EXPECT_EQ(loaded.GetValue<std::string>("text"), tree.GetValue<std::string>("text"));
     EXPECT_EQ(loaded.GetTree("nested").GetTree("deeper").GetValue<Engine::Matrix>("matrix"), Engine::Matrix::CreateTranslation(1, 2, 3));
     EXPECT_EQ(SaveToText(loaded), text);
@@ -184,6 +186,62 @@ TEST(ValueTreeTest, LoadOverlaysAndReportsBadElements)
         deep += "</Values>";
     ValueTree t;
     EXPECT_THROW(LoadFromText(t, "<V>" + deep + "</V>"), Engine::InvalidOperationException);
+}
+
+// No loader can use an infinity or a NaN: such a value of a file is refused with a warning, and
+// the value the tree had (the template's) stays.
+TEST(ValueTreeTest, ANumberThatIsNotFiniteIsRefusedWhenLoaded)
+{
+    struct Sink : Engine::ILogSink
+    {
+        std::vector<std::string> Messages;
+        void Log(Engine::LogType, const std::string& message) override { Messages.push_back(message); }
+    };
+    auto sink = std::make_shared<Sink>();
+    Engine::Log::AddLogSink(sink);
+    ValueTree tree;
+    tree.SetValue("speed", 2.0f);
+    tree.SetValue("time", 5.0);
+    tree.SetValue("place", Engine::Vector3(1, 2, 3));
+    LoadFromText(tree, R"(<V><Value Name="speed" Type="float" Value="NaN"/><Value Name="time" Type="double" Value="-Infinity"/>)"
+                       R"(<Value Name="place" Type="Vector3" Value="1,Infinity,3"/><Value Name="fresh" Type="float" Value="NaN"/>)"
+                       R"(<Value Name="big" Type="double" Value="-1e308"/></V>)");
+    Engine::Log::RemoveLogSink(sink);
+    EXPECT_EQ(tree.GetValue<float>("speed"), 2.0f);
+    EXPECT_EQ(tree.GetValue<double>("time"), 5.0);
+    EXPECT_EQ(tree.GetValue<Engine::Vector3>("place"), Engine::Vector3(1, 2, 3));
+    EXPECT_FALSE(tree.ContainsKey("fresh"));
+    // Finite, however large: the loader of the value bounds it to what it can use.
+    EXPECT_EQ(tree.GetValue<double>("big"), -1e308);
+    EXPECT_EQ(sink->Messages.size(), 4u);
+}
+
+// A loader's bounded read: inside the range the value as it is; outside the nearest bound; a NaN
+// the fallback (or the bound nearest 0); a missing key the fallback, or an error when there is none.
+TEST(ValueTreeTest, BoundedReadsKeepNumbersInsideTheirRange)
+{
+    ValueTree tree;
+    tree.SetValue("inside", 0.5f);
+    tree.SetValue("above", 1e30f);
+    tree.SetValue("below", -1e30f);
+    tree.SetValue("nan", std::numeric_limits<float>::quiet_NaN());
+    tree.SetValue("time", -1e308);
+    tree.SetValue("count", 70000);
+    tree.SetValue("place", Engine::Vector3(4.0f, -1e30f, std::numeric_limits<float>::quiet_NaN()));
+    tree.SetValue("text", std::string("1"));
+    EXPECT_EQ(tree.GetBoundedValue("inside", 0.0f, 1.0f), 0.5f);
+    EXPECT_EQ(tree.GetBoundedValue("above", 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(tree.GetBoundedValue("below", 0.0f, 1.0f), 0.0f);
+    EXPECT_EQ(tree.GetBoundedValue("nan", 2.0f, 5.0f), 2.0f);
+    EXPECT_EQ(tree.GetBoundedValue("nan", 3.0f, 2.0f, 5.0f), 3.0f);
+    EXPECT_EQ(tree.GetBoundedValue("nan", -1.0f, 1.0f), 0.0f);
+    EXPECT_EQ(tree.GetBoundedValue("time", 0.0, -1e7, 1e7), -1e7);
+    EXPECT_EQ(tree.GetBoundedValue("count", 0, 255), 255);
+    EXPECT_EQ(tree.GetBoundedValue("missing", 7.0f, 0.0f, 10.0f), 7.0f);
+    EXPECT_THROW(tree.GetBoundedValue("missing", 0.0f, 10.0f), Engine::InvalidOperationException);
+    EXPECT_THROW(tree.GetBoundedValue("text", 0, 10), Engine::InvalidCastException);
+    EXPECT_EQ(tree.GetBoundedVector3("place", -100.0f, 100.0f), Engine::Vector3(4.0f, -100.0f, 0.0f));
+    EXPECT_EQ(tree.GetBoundedValue("place", -100.0f, 100.0f, Engine::Vector3(0, 1, 2)), Engine::Vector3(4.0f, -100.0f, 2.0f));
 }
 
 TEST(ValueTreeTest, UnregisteredValuesCannotBeWritten)

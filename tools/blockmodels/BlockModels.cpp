@@ -646,6 +646,8 @@ namespace
     // it, a top face on the tile at the atlas origin that each pail moves onto the tile of what it
     // holds. The empty pail has a model of its own with the shell alone.
     constexpr int PailTinSlot = 205;
+    // The charred tile: dark enough to read as the shadow in an empty pail.
+    constexpr int PailInsideSlot = 118;
 
     void PailShell(MeshBuilder& shell)
     {
@@ -674,8 +676,19 @@ namespace
             writer.Save(folder + "/Pail.dae");
         }
         {
+            // Empty, its inside is in shadow: a dark floor where the others show their fill, so that
+            // from above it does not look full of tin.
             MeshBuilder shell;
             PailShell(shell);
+            const std::array<int, 6> shade{PailInsideSlot, PailInsideSlot, PailInsideSlot,
+                                           PailInsideSlot, PailInsideSlot, PailInsideSlot};
+            // The floor, and the four walls' inner faces just inside them (+Z, +X, -Z and -X).
+            const float w = 2.75f, l = 0.05f, h = 8.0f;
+            shell.Box(Sixteenths(-w, 1.0f, -w), Sixteenths(w, 1.0f + l, w), 0x10, shade);
+            shell.Box(Sixteenths(-w, 1, -w), Sixteenths(w, h, -w + l), 0x01, shade);
+            shell.Box(Sixteenths(-w, 1, -w), Sixteenths(-w + l, h, w), 0x02, shade);
+            shell.Box(Sixteenths(-w, 1, w - l), Sixteenths(w, h, w), 0x04, shade);
+            shell.Box(Sixteenths(w - l, 1, -w), Sixteenths(w, h, w), 0x08, shade);
             ModelWriter writer;
             writer.AddMesh("PailShell", shell);
             writer.Save(folder + "/EmptyPail.dae");

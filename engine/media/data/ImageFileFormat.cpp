@@ -7,9 +7,11 @@
 #include "engine/media/data/Jpg.h"
 #include "engine/media/data/Png.h"
 #include "engine/media/data/RawImageFormat.h"
+#include "engine/media/data/StreamBytes.h"
 #include "engine/serialization/TextForms.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace Engine
@@ -55,6 +57,56 @@ namespace Engine
         if (Jpg::IsJpgStream(stream))
             return ImageFileFormat::Jpg;
         throw InvalidOperationException(UndetectedFormat);
+    }
+
+    ImageSize ImageFile::ReadSize(std::istream& stream)
+    {
+        auto position = StreamBytes::Tell(stream);
+        if (!position)
+            throw NotSupportedException("The stream cannot seek.");
+        auto read = [&]
+        {
+            switch (DetectFormat(stream))
+            {
+            case ImageFileFormat::Bmp:
+            {
+                BmpInfo info = Bmp::GetInfo(stream);
+                // Rows stored top-down give a negative height.
+                if (info.Height == INT32_MIN)
+                    throw FormatException("Invalid BMP height.");
+                return ImageSize{info.Width, info.Height < 0 ? -info.Height : info.Height};
+            }
+            case ImageFileFormat::Png:
+            {
+                PngInfo info = Png::GetInfo(stream);
+                return ImageSize{info.Width, info.Height};
+            }
+            case ImageFileFormat::Raw:
+            {
+                RawImageHeader header = RawImageFormat::GetInfo(stream);
+                return ImageSize{header.Width, header.Height};
+            }
+            case ImageFileFormat::Jpg:
+            {
+                JpgInfo info = Jpg::GetInfo(stream);
+                return ImageSize{info.Width, info.Height};
+            }
+            }
+            throw InvalidOperationException(InvalidFormat);
+        };
+        try
+        {
+            ImageSize size = read();
+            stream.clear();
+            StreamBytes::SeekTo(stream, *position);
+            return size;
+        }
+        catch (...)
+        {
+            stream.clear();
+            StreamBytes::SeekTo(stream, *position);
+            throw;
+        }
     }
 
     std::shared_ptr<Image> ImageFile::Load(std::istream& stream, ImageFileFormat format)

@@ -20,6 +20,13 @@ namespace Engine
         Jpg = 3,
     };
 
+    // An image's width and height in pixels.
+    struct ImageSize
+    {
+        std::int32_t Width = 0;
+        std::int32_t Height = 0;
+    };
+
     // Loading and saving images by format, by file extension and by detection from the first bytes.
     // Unknown extensions, undetectable streams and format values outside the enumeration are
     // InvalidOperationException. Damaged or hostile data is FormatException; a file that is well
@@ -40,6 +47,11 @@ namespace Engine
         static ImageFileFormat FormatFromExtension(std::string_view extension);
         // Tries the signatures in value order; the stream position is kept (the stream must seek).
         static ImageFileFormat DetectFormat(std::istream& stream);
+
+        // The image's width and height as its header gives them, read without decoding a pixel, so
+        // that a caller with limits of its own can refuse a large image before it is decoded. The
+        // format is detected; the stream must seek, and its position is kept.
+        static ImageSize ReadSize(std::istream& stream);
 
         static std::shared_ptr<Image> Load(std::istream& stream, ImageFileFormat format);
         // Opens the storage file for reading and always closes it.

@@ -288,6 +288,30 @@ namespace Engine
                 throw FormatException("Invalid JPEG data: too many scans.");
             throw FormatException(std::string("Invalid JPEG data: ") + errors.Message);
         }
+
+        // A decoder over the stream with the header read up to the first scan. The codec's state
+        // lives here, outside every frame that calls setjmp; the guard, declared last, goes first.
+        struct HeaderReader
+        {
+            ErrorContext Errors;
+            SourceContext Source{};
+            jpeg_progress_mgr Progress{};
+            DecompressGuard Guard;
+
+            explicit HeaderReader(std::istream& stream)
+            {
+                if (!stream.rdbuf())
+                    throw ArgumentNullException("stream");
+                InitErrors(Errors);
+                Source.Stream = stream.rdbuf();
+                if (!CreateDecompressStage(&Guard.Info, &Errors, &Source, &Progress))
+                    throw std::bad_alloc();
+                if (!ReadHeaderStage(&Guard.Info, &Errors))
+                    ThrowReadError(Errors);
+            }
+            HeaderReader(const HeaderReader&) = delete;
+            HeaderReader& operator=(const HeaderReader&) = delete;
+        };
     }
 
     bool Jpg::IsJpgStream(std::istream& stream)
@@ -302,20 +326,18 @@ namespace Engine
         return a == 0xFF && b == 0xD8 && c == 0xFF;
     }
 
+    JpgInfo Jpg::GetInfo(std::istream& stream)
+    {
+        HeaderReader reader(stream);
+        return JpgInfo{static_cast<std::int32_t>(reader.Guard.Info.image_width),
+                       static_cast<std::int32_t>(reader.Guard.Info.image_height)};
+    }
+
     std::shared_ptr<Image> Jpg::Load(std::istream& stream)
     {
-        if (!stream.rdbuf())
-            throw ArgumentNullException("stream");
-        ErrorContext errors;
-        InitErrors(errors);
-        SourceContext source{};
-        source.Stream = stream.rdbuf();
-        jpeg_progress_mgr progress{};
-        DecompressGuard guard;
-        if (!CreateDecompressStage(&guard.Info, &errors, &source, &progress))
-            throw std::bad_alloc();
-        if (!ReadHeaderStage(&guard.Info, &errors))
-            ThrowReadError(errors);
+        HeaderReader reader(stream);
+        ErrorContext& errors = reader.Errors;
+        DecompressGuard& guard = reader.Guard;
         ImageLimits::Check(guard.Info.image_width, guard.Info.image_height);
         if (!StartStage(&guard.Info, &errors))
             ThrowReadError(errors);

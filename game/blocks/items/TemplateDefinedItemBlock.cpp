@@ -152,6 +152,13 @@ namespace Game
         return entry->DisplayName + FertileSuffix;
     }
 
+    std::string TemplateDefinedItemBlock::GetDescription(int value) const
+    {
+        if (FindByValue(value) != nullptr && GetStateA(CellValue::Data(value)))
+            return BoiledDescription;
+        return BlockType::GetDescription(value);
+    }
+
     float TemplateDefinedItemBlock::GetNutritionalValue(int value) const
     {
         const TemplateItemEntry* entry = FindByValue(value);

@@ -70,6 +70,9 @@ namespace Game
         static constexpr const char* EggSuffix = " Egg";
         static constexpr const char* FertileSuffix = " Egg (Fertile)";
         static constexpr const char* RecipeDescription = "Boil an egg in a pail of water";
+        // A boiled egg's own description; a laid egg has the block table's.
+        static constexpr const char* BoiledDescription =
+            "A boiled egg. It feeds half as much again as a raw one and never makes anyone sick.";
         // The ingredient beside the egg: a pail of water, which is left over afterwards.
         static constexpr const char* WaterIngredient = "waterpail";
         static constexpr int RemainsContent = Contents::PailOfWater;
@@ -105,6 +108,7 @@ namespace Game
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
+        std::string GetDescription(int value) const override;
         float GetNutritionalValue(int value) const override;
         float GetSicknessProbability(int value) const override;
         int GetRotPeriod(int value) const override;

@@ -24,6 +24,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -82,20 +83,20 @@ namespace Game
         particles = container.FindSubsystem<ParticleSubsystem>(true);
         blockBehaviours = container.FindSubsystem<BlockBehaviourRegistry>(true);
         fluids = container.FindSubsystem<Fluid18BehaviourSubsystem>(true);
-        BoxSize(values.GetValue<Engine::Vector3>("BoxSize"));
+        BoxSize(values.GetBoundedVector3("BoxSize", 0.0f, WorldLimits::MaxBoxSize));
         CanCrouch(values.GetValue<bool>("CanCrouch"));
-        Mass(values.GetValue<float>("Mass"));
-        Density(values.GetValue<float>("Density"));
-        AirDrag(values.GetValue<Engine::Vector2>("AirDrag"));
-        FluidDrag(values.GetValue<Engine::Vector2>("FluidDrag"));
-        FluidSwayAngle(values.GetValue<float>("FluidSwayAngle"));
-        FluidTurnSpeed(values.GetValue<float>("FluidTurnSpeed"));
+        Mass(values.GetBoundedValue("Mass", 0.0f, 1.0e6f));
+        Density(values.GetBoundedValue("Density", 0.0f, WorldLimits::MaxFactor));
+        AirDrag(values.GetBoundedVector2("AirDrag", 0.0f, WorldLimits::MaxFactor));
+        FluidDrag(values.GetBoundedVector2("FluidDrag", 0.0f, WorldLimits::MaxFactor));
+        FluidSwayAngle(values.GetBoundedValue("FluidSwayAngle", -WorldLimits::MaxFactor, WorldLimits::MaxFactor));
+        FluidTurnSpeed(values.GetBoundedValue("FluidTurnSpeed", 0.0f, WorldLimits::MaxFactor));
         CanFreezeInIce(values.GetValue<bool>("CanFreezeInIce"));
-        Velocity(values.GetValue<Engine::Vector3>("Velocity"));
+        Velocity(values.GetBoundedVector3("Velocity", -WorldLimits::MaxSpeed, WorldLimits::MaxSpeed));
         iceContactCount = values.GetValue<int>("IceContactCount", 0);
-        MaxSmoothRiseHeight(values.GetValue<float>("MaxSmoothRiseHeight"));
+        MaxSmoothRiseHeight(values.GetBoundedValue("MaxSmoothRiseHeight", 0.0f, WorldLimits::MaxBoxSize));
         ParentBody(ReadReference(values, "ParentBody").ResolveComponent<BodyComponent>(Entity(), &entities, false));
-        ParentOffset(values.GetValue<Engine::Vector3>("ParentOffset"));
+        ParentOffset(values.GetBoundedVector3("ParentOffset", -WorldLimits::MaxBoxSize, WorldLimits::MaxBoxSize));
         ParentOffsetRotation(values.GetValue<Engine::Quaternion>("ParentOffsetRotation"));
         isGravityEnabled = isFluidDragEnabled = isGroundDragEnabled = isSmoothRiseEnabled = true;
     }

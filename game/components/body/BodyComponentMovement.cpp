@@ -42,10 +42,11 @@ namespace Game
                                Visit visit)
         {
             const Terrain& terrain = *terrainSubsystem->Terrain();
-            Engine::Point3 min = Terrain::ToCell(box.Min), max = Terrain::ToCell(box.Max);
-            int y0 = std::max(min.Y, 0), y1 = std::min(max.Y, 255);
-            for (int x = min.X; x <= max.X; ++x)
-                for (int z = min.Z; z <= max.Z; ++z)
+            const Terrain::CellSpan xs = Terrain::ToCellSpan(box.Min.X, box.Max.X);
+            const Terrain::CellSpan zs = Terrain::ToCellSpan(box.Min.Z, box.Max.Z);
+            int y0 = std::max(Terrain::ToCell(box.Min.Y), 0), y1 = std::min(Terrain::ToCell(box.Max.Y), 255);
+            for (int x = xs.First; x <= xs.Last; ++x)
+                for (int z = zs.First; z <= zs.Last; ++z)
                 {
                     TerrainChunk* chunk = terrain.ChunkAtCell(x, z);
                     if (!chunk)

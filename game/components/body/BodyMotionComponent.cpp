@@ -33,6 +33,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -94,23 +95,23 @@ namespace Game
         mount = Entity()->FindComponent<MountComponent>();
         rider = Entity()->FindComponent<RiderComponent>();
         isCreativeFlying = values.GetValue<bool>("IsCreativeFlying");
-        acceleration = values.GetValue<float>("Acceleration");
-        walkSpeed = values.GetValue<float>("WalkSpeed");
-        ladderSpeed = values.GetValue<float>("LadderSpeed");
-        jumpSpeed = values.GetValue<float>("JumpSpeed");
-        creativeFlySpeed = values.GetValue<float>("CreativeFlySpeed");
-        flySpeed = values.GetValue<float>("FlySpeed");
-        swimSpeed = values.GetValue<float>("SwimSpeed");
-        turnSpeed = values.GetValue<float>("TurnSpeed");
-        lookSpeed = values.GetValue<float>("LookSpeed");
-        inAirWalkFactor = values.GetValue<float>("InAirWalkFactor");
-        turningWalkFactor = values.GetValue<float>("TurningWalkFactor");
-        minTraction = values.GetValue<float>("MinTraction");
+        acceleration = values.GetBoundedValue("Acceleration", 0.0f, WorldLimits::MaxSpeed);
+        walkSpeed = values.GetBoundedValue("WalkSpeed", 0.0f, WorldLimits::MaxSpeed);
+        ladderSpeed = values.GetBoundedValue("LadderSpeed", 0.0f, WorldLimits::MaxSpeed);
+        jumpSpeed = values.GetBoundedValue("JumpSpeed", 0.0f, WorldLimits::MaxSpeed);
+        creativeFlySpeed = values.GetBoundedValue("CreativeFlySpeed", 0.0f, WorldLimits::MaxSpeed);
+        flySpeed = values.GetBoundedValue("FlySpeed", 0.0f, WorldLimits::MaxSpeed);
+        swimSpeed = values.GetBoundedValue("SwimSpeed", 0.0f, WorldLimits::MaxSpeed);
+        turnSpeed = values.GetBoundedValue("TurnSpeed", 0.0f, WorldLimits::MaxFactor);
+        lookSpeed = values.GetBoundedValue("LookSpeed", 0.0f, WorldLimits::MaxFactor);
+        inAirWalkFactor = values.GetBoundedValue("InAirWalkFactor", 0.0f, WorldLimits::MaxFactor);
+        turningWalkFactor = values.GetBoundedValue("TurningWalkFactor", 0.0f, WorldLimits::MaxFactor);
+        minTraction = values.GetBoundedValue("MinTraction", 0.0f, WorldLimits::MaxFactor);
         recenterYaw = values.GetValue<bool>("RecenterYaw");
         recenterPitch = values.GetValue<bool>("RecenterPitch");
         // Where the creature looked when its world was saved; worlds saved before it was kept look
         // straight ahead.
-        LookAngles(values.GetValue<Vector2>(LookAnglesKey, Vector2(0.0f)));
+        LookAngles(values.GetBoundedValue(LookAnglesKey, -WorldLimits::MaxFactor, WorldLimits::MaxFactor, Vector2(0.0f)));
         if (!player)
         {
             walkSpeed *= random.Float(0.85f, 1.0f);

@@ -1,4 +1,5 @@
 #include "game/components/body/FrameComponent.h"
+#include "game/worlds/WorldLimits.h"
 
 #include "entity/ValueTree.h"
 
@@ -36,7 +37,7 @@ namespace Game
 
     void FrameComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
-        Position(values.GetValue<Engine::Vector3>(PositionKey));
+        Position(values.GetBoundedVector3(PositionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate));
         Rotation(values.GetValue<Engine::Quaternion>(RotationKey));
     }
 

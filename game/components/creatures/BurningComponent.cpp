@@ -21,6 +21,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -45,7 +46,7 @@ namespace Game
         particles = Container()->FindSubsystem<ParticleSubsystem>(false);
         sky = Container()->FindSubsystem<SkySubsystem>(false);
         body = Entity()->FindComponent<BodyComponent>(true);
-        float value = values.GetValue<float>("BurnTime");
+        float value = values.GetBoundedValue("BurnTime", 0.0f, WorldLimits::MaxDuration);
         if (value > 0.0f)
             SetOnFire(nullptr, value);
     }
@@ -180,9 +181,12 @@ namespace Game
         const Terrain& terrain = *terrainSubsystem->Terrain();
         auto meets = [&](const Engine::Vector3& min, const Engine::Vector3& max)
         { return box.Intersects(Engine::BoundingBox(min, max)); };
-        for (int x = Terrain::ToCell(box.Min.X); x <= Terrain::ToCell(box.Max.X); ++x)
-            for (int y = Terrain::ToCell(box.Min.Y); y <= Terrain::ToCell(box.Max.Y); ++y)
-                for (int z = Terrain::ToCell(box.Min.Z); z <= Terrain::ToCell(box.Max.Z); ++z)
+        const Terrain::CellSpan xs = Terrain::ToCellSpan(box.Min.X, box.Max.X);
+        const Terrain::CellSpan ys = Terrain::ToCellSpan(box.Min.Y, box.Max.Y);
+        const Terrain::CellSpan zs = Terrain::ToCellSpan(box.Min.Z, box.Max.Z);
+        for (int x = xs.First; x <= xs.Last; ++x)
+            for (int y = ys.First; y <= ys.Last; ++y)
+                for (int z = zs.First; z <= zs.Last; ++z)
                 {
                     int value = terrain.ReadCell(x, y, z);
                     int content = CellValue::Content(value);

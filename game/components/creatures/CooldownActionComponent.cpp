@@ -7,6 +7,7 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -14,8 +15,8 @@ namespace Game
     {
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
         creature = Entity()->FindComponent<CreatureHub>(true);
-        cooldownPeriod = values.GetValue<float>("CooldownPeriod");
-        lastActionTime = values.GetValue<double>("LastActionTime");
+        cooldownPeriod = values.GetBoundedValue("CooldownPeriod", 0.0f, WorldLimits::MaxDuration);
+        lastActionTime = values.GetBoundedValue("LastActionTime", -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
     }
 
     void CooldownActionComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)

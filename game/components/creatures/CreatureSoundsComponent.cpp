@@ -8,6 +8,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -21,12 +22,12 @@ namespace Game
                                                 "SoundName4", "SoundName5",  "SoundName6", "SoundName7"};
         for (int i = 0; i < 8; ++i)
             soundNames[i] = values.GetValue<std::string>(nameKeys[i]);
-        range1 = values.GetValue<float>("Range1");
-        range1b = values.GetValue<float>("Range1b");
-        alternateChance = values.GetValue<float>("AlternateChance");
+        range1 = values.GetBoundedValue("Range1", 0.0f, WorldLimits::MaxRange);
+        range1b = values.GetBoundedValue("Range1b", 0.0f, WorldLimits::MaxRange);
+        alternateChance = values.GetBoundedValue("AlternateChance", 0.0f, 1.0f);
         static const char* const rangeKeys[6] = {"Range2", "Range3", "Range4", "Range5", "Range6", "Range7"};
         for (int i = 0; i < 6; ++i)
-            ranges[i] = values.GetValue<float>(rangeKeys[i]);
+            ranges[i] = values.GetBoundedValue(rangeKeys[i], 0.0f, WorldLimits::MaxRange);
     }
 
     void CreatureSoundsComponent::PlaySound1(bool longPause)

@@ -13,6 +13,7 @@
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -25,13 +26,13 @@ namespace Game
         particles = container.FindSubsystem<ParticleSubsystem>(true);
         body = Entity()->FindComponent<BodyComponent>(true);
         burning = Entity()->FindComponent<BurningComponent>();
-        hitPoints = values.GetValue<float>("HitPoints");
-        toughness = values.GetValue<float>("Toughness");
-        safeLandingSpeed = values.GetValue<float>("SafeLandingSpeed");
-        burnResistance = values.GetValue<float>("BurnResistance");
+        hitPoints = values.GetBoundedValue("HitPoints", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        toughness = values.GetBoundedValue("Toughness", 0.0f, WorldLimits::MaxFactor);
+        safeLandingSpeed = values.GetBoundedValue("SafeLandingSpeed", 0.0f, WorldLimits::MaxSpeed);
+        burnResistance = values.GetBoundedValue("BurnResistance", 0.0f, WorldLimits::MaxFactor);
         breakEffectKind = values.GetValue<int>("BreakEffectKind");
-        breakEffectSizeA = values.GetValue<float>("BreakEffectSizeA");
-        breakEffectSizeB = values.GetValue<float>("BreakEffectSizeB");
+        breakEffectSizeA = values.GetBoundedValue("BreakEffectSizeA", 0.0f, WorldLimits::MaxBoxSize);
+        breakEffectSizeB = values.GetBoundedValue("BreakEffectSizeB", 0.0f, WorldLimits::MaxBoxSize);
         breakSound = values.GetValue<std::string>("BreakSound");
         lastHitPoints = hitPoints;
     }

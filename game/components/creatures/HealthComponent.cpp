@@ -33,6 +33,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/ValueBarWidget.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -58,16 +59,16 @@ namespace Game
         hub = Entity()->FindComponent<CreatureHub>(true);
         player = Entity()->FindComponent<PlayerComponent>();
         burning = Entity()->FindComponent<BurningComponent>(true);
-        toughness = values.GetValue<float>("Toughness");
-        safeLandingSpeed = values.GetValue<float>("SafeLandingSpeed");
-        burnResistance = values.GetValue<float>("BurnResistance");
-        remainsLifetime = values.GetValue<float>("RemainsLifetime");
+        toughness = values.GetBoundedValue("Toughness", 0.0f, WorldLimits::MaxFactor);
+        safeLandingSpeed = values.GetBoundedValue("SafeLandingSpeed", 0.0f, WorldLimits::MaxSpeed);
+        burnResistance = values.GetBoundedValue("BurnResistance", 0.0f, WorldLimits::MaxFactor);
+        remainsLifetime = values.GetBoundedValue("RemainsLifetime", 0.0f, WorldLimits::MaxDuration);
         respirationKind = values.GetValue<int>("RespirationKind");
         suffersOutOfWater = values.GetValue<bool>("SuffersOutOfWater");
-        health = values.GetValue<float>("Health");
-        breath = values.GetValue<float>("Breath");
-        breathCapacity = values.GetValue<float>("BreathCapacity");
-        double death = values.GetValue<double>("TimeOfDeath");
+        health = values.GetBoundedValue("Health", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        breath = values.GetBoundedValue("Breath", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        breathCapacity = values.GetBoundedValue("BreathCapacity", 0.0f, WorldLimits::MaxFactor);
+        double death = values.GetBoundedValue("TimeOfDeath", -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         if (death >= 0.0)
             timeOfDeath = death;
         deathCause = values.GetValue<std::string>("DeathCause");

@@ -3,14 +3,15 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
     void MilkableComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
-        regenerationTime = values.GetValue<float>("MilkRegenerationTime", DefaultRegenerationTime);
-        lastMilkingTime = values.GetValue<double>("LastMilkingTime", -1.0);
+        regenerationTime = values.GetBoundedValue("MilkRegenerationTime", DefaultRegenerationTime, 0.0f, WorldLimits::MaxDuration);
+        lastMilkingTime = values.GetBoundedValue("LastMilkingTime", -1.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
     }
 
     void MilkableComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)

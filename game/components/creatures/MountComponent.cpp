@@ -4,6 +4,7 @@
 #include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/RiderComponent.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -11,8 +12,8 @@ namespace Game
     {
         Component::Load(values, entities);
         body = Entity()->FindComponent<BodyComponent>(true);
-        riderPosition = values.GetValue<Engine::Vector3>("RiderPosition");
-        dismountOffset = values.GetValue<Engine::Vector3>("DismountOffset");
+        riderPosition = values.GetBoundedVector3("RiderPosition", -WorldLimits::MaxBoxSize, WorldLimits::MaxBoxSize);
+        dismountOffset = values.GetBoundedVector3("DismountOffset", -WorldLimits::MaxBoxSize, WorldLimits::MaxBoxSize);
     }
 
     RiderComponent* MountComponent::Rider() const

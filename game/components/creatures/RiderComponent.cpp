@@ -16,6 +16,7 @@
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -28,7 +29,7 @@ namespace Game
         bodyTracking = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
-        riderOffset = values.GetValue<Vector3>("RiderOffset");
+        riderOffset = values.GetBoundedVector3("RiderOffset", -WorldLimits::MaxBoxSize, WorldLimits::MaxBoxSize);
     }
 
     MountComponent* RiderComponent::Mount() const

@@ -15,6 +15,7 @@
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -40,7 +41,7 @@ namespace Game
         health = Entity()->FindComponent<HealthComponent>(true);
         dayForm = values.GetValue<std::string>("DayForm", std::string());
         nightForm = values.GetValue<std::string>("NightForm", std::string());
-        float chance = values.GetValue<float>("ShiftChance");
+        float chance = values.GetBoundedValue("ShiftChance", 0.0f, 1.0f);
         for (const std::string* form : {&dayForm, &nightForm})
             if (!form->empty())
                 (void)container->TypeSet().Database()->FindObjectByName(

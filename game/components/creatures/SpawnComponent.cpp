@@ -8,6 +8,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -18,9 +19,9 @@ namespace Game
         hub = Entity()->FindComponent<CreatureHub>();
         keepFlag = values.GetValue<bool>("KeepFlag");
         // A negative spawn time means now: the entity fades in again.
-        double spawn = values.GetValue<double>("SpawnTime");
+        double spawn = values.GetBoundedValue("SpawnTime", -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         spawnTime = spawn < 0.0 ? worldInfo->TotalGameTime() : spawn;
-        double despawn = values.GetValue<double>("DespawnTime");
+        double despawn = values.GetBoundedValue("DespawnTime", -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         despawnTime = despawn >= 0.0 ? std::optional<double>(despawn) : std::nullopt;
         spawnDuration = 2.0f;
         despawnDuration = 2.0f;

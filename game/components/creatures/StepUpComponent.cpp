@@ -17,6 +17,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -37,7 +38,7 @@ namespace Game
         gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         alwaysStepUp = values.GetValue<bool>("AlwaysStepUp");
-        stepUpJumpOrder = values.GetValue<float>("StepUpJumpOrder");
+        stepUpJumpOrder = values.GetBoundedValue("StepUpJumpOrder", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
         Dispose();
         if (BodyComponent* body = hub->Body())
         {

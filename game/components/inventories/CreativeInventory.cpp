@@ -12,6 +12,7 @@
 #include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -131,7 +132,7 @@ namespace Game
     {
         Component::Load(values, entities);
         activeSlotIndex = values.GetValue<int>(ActiveSlotIndexKey);
-        openSlotsCount = std::max(values.GetValue<int>(OpenSlotsCountKey), 0);
+        openSlotsCount = values.GetBoundedValue(OpenSlotsCountKey, 0, WorldLimits::MaxSlots);
         categoryIndex = values.GetValue<int>(CategoryIndexKey);
         pageIndex = values.GetValue<int>(PageIndexKey);
         slots.assign(static_cast<size_t>(openSlotsCount), 0);

@@ -21,6 +21,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -150,8 +151,8 @@ namespace Game
         if (furnaceSize < 1 || furnaceSize > 3)
             throw Engine::InvalidOperationException("The slot count of " + std::to_string(SlotsCount()) +
                                                     " does not fit a furnace, which needs 4 to 6 slots.");
-        fireTimeRemaining = std::max(0.0f, values.GetValue<float>(FireTimeRemainingKey));
-        heatLevel = values.GetValue<float>(HeatLevelKey);
+        fireTimeRemaining = values.GetBoundedValue(FireTimeRemainingKey, 0.0f, WorldLimits::MaxDuration);
+        heatLevel = values.GetBoundedValue(HeatLevelKey, 0.0f, WorldLimits::MaxFactor);
         updateRequired = true;
     }
 

@@ -43,6 +43,7 @@ namespace Game
         float FireTimeRemaining() const { return fireTimeRemaining; }
         float SmeltingProgress() const { return smeltingProgress; }
         const std::shared_ptr<CraftingRecipe>& MatchedRecipe() const { return matchedRecipe; }
+        TerrainSubsystem* Terrain() const { return terrain; }
 
         // The fuel slot takes fuels only (items whose block has a fuel heat level above 0).
         int GetSlotCapacity(int slotIndex, int value) const override;

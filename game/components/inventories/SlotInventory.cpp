@@ -17,6 +17,7 @@
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -208,8 +209,8 @@ namespace Game
     void SlotInventory::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         Component::Load(values, entities);
-        int count = values.GetValue<int>(SlotsCountKey);
-        slots.assign(static_cast<size_t>(std::max(count, 0)), InventorySlot{});
+        int count = values.GetBoundedValue(SlotsCountKey, 0, WorldLimits::MaxSlots);
+        slots.assign(static_cast<size_t>(count), InventorySlot{});
         Entities::ValueTree& saved = values.GetTree(SlotsKey);
         for (size_t i = 0; i < slots.size(); ++i)
             if (Entities::ValueTree* slot = saved.FindTree(SlotKeyPrefix + std::to_string(i)))

@@ -12,6 +12,7 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -28,10 +29,10 @@ namespace Game
     void CreatureModelA::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         CreatureModelComponent::Load(values, entities);
-        FlapFrequency = values.GetValue<float>("FlapFrequency");
-        WalkAnimationSpeed = values.GetValue<float>("WalkAnimationSpeed");
-        FeedSpeed = values.GetValue<float>("FeedSpeed");
-        WalkBobHeight = values.GetValue<float>("WalkBobHeight");
+        FlapFrequency = values.GetBoundedValue("FlapFrequency", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkAnimationSpeed = values.GetBoundedValue("WalkAnimationSpeed", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        FeedSpeed = values.GetBoundedValue("FeedSpeed", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkBobHeight = values.GetBoundedValue("WalkBobHeight", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void CreatureModelA::SetModel(const std::shared_ptr<Engine::Model>& value)

@@ -11,6 +11,7 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -47,7 +48,7 @@ namespace Game
     {
         CreatureModelComponent::Load(values, entities);
         IsTailVertical = values.GetValue<bool>("IsTailVertical");
-        SwimAnimationSpeed = values.GetValue<float>("SwimAnimationSpeed");
+        SwimAnimationSpeed = values.GetBoundedValue("SwimAnimationSpeed", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void CreatureModelB::SetModel(const std::shared_ptr<Engine::Model>& value)

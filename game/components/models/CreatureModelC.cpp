@@ -16,6 +16,7 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -32,9 +33,9 @@ namespace Game
     void CreatureModelC::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         CreatureModelComponent::Load(values, entities);
-        WalkAnimationSpeed = values.GetValue<float>("WalkAnimationSpeed");
-        WalkLegsAngle = values.GetValue<float>("WalkLegsAngle");
-        WalkBobHeight = values.GetValue<float>("WalkBobHeight");
+        WalkAnimationSpeed = values.GetBoundedValue("WalkAnimationSpeed", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkLegsAngle = values.GetBoundedValue("WalkLegsAngle", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkBobHeight = values.GetBoundedValue("WalkBobHeight", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void CreatureModelC::SetModel(const std::shared_ptr<Engine::Model>& value)

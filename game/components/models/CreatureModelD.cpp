@@ -21,6 +21,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -52,11 +53,11 @@ namespace Game
         CreatureModelComponent::Load(values, entities);
         audio = Container()->FindSubsystem<AudioSubsystem>(true);
         soundMaterials = Container()->FindSubsystem<BlockSoundSubsystem>(true);
-        WalkAnimationSpeed = values.GetValue<float>("WalkAnimationSpeed");
-        FrontLegsAngle = values.GetValue<float>("FrontLegsAngle");
-        HindLegsAngle = values.GetValue<float>("HindLegsAngle");
-        GallopLegsFactor = values.GetValue<float>("GallopLegsFactor");
-        WalkBobHeight = values.GetValue<float>("WalkBobHeight");
+        WalkAnimationSpeed = values.GetBoundedValue("WalkAnimationSpeed", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        FrontLegsAngle = values.GetBoundedValue("FrontLegsAngle", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        HindLegsAngle = values.GetBoundedValue("HindLegsAngle", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        GallopLegsFactor = values.GetBoundedValue("GallopLegsFactor", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkBobHeight = values.GetBoundedValue("WalkBobHeight", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
         PawWhenFeeding = values.GetValue<bool>("PawWhenFeeding");
         CanGallop = values.GetValue<bool>("CanGallop");
         CanTrot = values.GetValue<bool>("CanTrot");

@@ -44,6 +44,7 @@
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/ModelDrawSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -94,9 +95,9 @@ namespace Game
         sleep = Entity()->FindComponent<SleepComponent>(false);
         rider = Entity()->FindComponent<RiderComponent>(false);
         player = Entity()->FindComponent<PlayerComponent>(false);
-        WalkAnimationSpeed = values.GetValue<float>("WalkAnimationSpeed");
-        WalkBobHeight = values.GetValue<float>("WalkBobHeight");
-        WalkLegsAngle = values.GetValue<float>("WalkLegsAngle");
+        WalkAnimationSpeed = values.GetBoundedValue("WalkAnimationSpeed", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkBobHeight = values.GetBoundedValue("WalkBobHeight", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        WalkLegsAngle = values.GetBoundedValue("WalkLegsAngle", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void CreatureModelE::SetModel(const std::shared_ptr<Engine::Model>& value)

@@ -13,6 +13,7 @@
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ namespace Game
         frame = Entity()->FindComponent<FrameComponent>(true);
         model = Entity()->FindComponent<ModelComponent>(true);
         loadTime = gameClock->GameTime();
-        heading = values.GetValue<float>("Heading");
+        heading = values.GetBoundedValue("Heading", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void DriftingModelComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)

@@ -15,6 +15,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
 #include "game/view/GlowSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::MathHelpers;
 using Engine::Vector3;
@@ -31,7 +32,7 @@ namespace Game
         glows = Container()->FindSubsystem<GlowSubsystem>(true);
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         model = Entity()->FindComponent<CreatureModelComponent>(true);
-        eyeOffset = values.GetValue<Vector3>("EyeOffset");
+        eyeOffset = values.GetBoundedVector3("EyeOffset", -WorldLimits::MaxBoxSize, WorldLimits::MaxBoxSize);
         glowColor = values.GetValue<Engine::Color>("EyeGlowColor");
     }
 

@@ -13,6 +13,7 @@
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -28,7 +29,7 @@ namespace Game
         replacementTexture =
             textureName.empty() ? nullptr : Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(textureName);
         sortKey = values.GetValue<int>(SortKeyKey, 0);
-        cullRadius = values.GetValue<float>(CullRadiusKey, 1.0f);
+        cullRadius = values.GetBoundedValue(CullRadiusKey, 1.0f, 0.0f, WorldLimits::MaxRange);
     }
 
     void ModelComponent::SetModel(const std::shared_ptr<Engine::Model>& value)

@@ -26,6 +26,7 @@
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -49,8 +50,8 @@ namespace Game
         audio = container.FindSubsystem<AudioSubsystem>(true);
         particles = container.FindSubsystem<ParticleSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
-        fluTime = values.GetValue<float>("FluTime");
-        chillTime = values.GetValue<float>("ChillTime");
+        fluTime = values.GetBoundedValue("FluTime", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
+        chillTime = values.GetBoundedValue("ChillTime", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void FluComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids)

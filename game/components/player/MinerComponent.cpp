@@ -36,6 +36,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 #include <cmath>
@@ -103,8 +104,8 @@ namespace Game
             inventory = own;
         else
             inventory = Entity()->FindComponent<InventorySlots>(false);
-        meleePower = values.GetValue<float>("MeleePower", 1.0f);
-        autoInteractRate = values.GetValue<float>("AutoInteractRate", 0.0f);
+        meleePower = values.GetBoundedValue("MeleePower", 1.0f, 0.0f, WorldLimits::MaxFactor);
+        autoInteractRate = values.GetBoundedValue("AutoInteractRate", 0.0f, 0.0f, WorldLimits::MaxFactor);
         // The gentle and normal modes have no automatic interaction.
         if (GameModeValue() == 1 || GameModeValue() == 2)
             autoInteractRate = 0.0f;

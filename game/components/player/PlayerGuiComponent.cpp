@@ -30,6 +30,7 @@
 #include "game/dialogs/world/GameMenuDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/ScreenCapture.h"
+#include "game/shell/PerformanceStats.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -187,6 +188,7 @@ namespace Game
         modalContainer = FindChild<ContainerWidget>(children, "ModalContainer");
         largeMessageContainer = FindChild<ContainerWidget>(children, "LargeMessageContainer");
         messageWidget = FindChild<MessageStackWidget>(children, "MessageWidget");
+        messagesMargin = messageWidget->Margin();
         controlsPanel = FindChild<ContainerWidget>(children, "ControlsPanel");
         viewTouchWidget = FindChild<TouchInputWidget>(children, "ViewTouchWidget");
         movePadWidget = FindChild<TouchInputWidget>(children, "MovePadWidget");
@@ -370,6 +372,7 @@ namespace Game
 
         StepTransition(6.0f * dt);
         KeepPanelsAboveTheBar();
+        KeepMessagesClearOfThePanel();
 
         if (largeMessage)
         {
@@ -408,18 +411,85 @@ namespace Game
             ModalPanelWidget(nullptr);
     }
 
+    namespace
+    {
+        // A widget's box in the units of the interface's root, as last laid out.
+        Engine::BoundingRectangle BoxIn(const WidgetBase& root, const WidgetBase& widget)
+        {
+            const Engine::BoundingRectangle& b = widget.GlobalBounds();
+            Engine::Vector2 a = root.ScreenToWidget(b.Min), c = root.ScreenToWidget(b.Max);
+            return Engine::BoundingRectangle(std::min(a.X, c.X), std::min(a.Y, c.Y), std::max(a.X, c.X),
+                                            std::max(a.Y, c.Y));
+        }
+    } // namespace
+
     void PlayerGuiComponent::KeepPanelsAboveTheBar()
     {
-        // An open panel is centred in the room above the quick-access bar's row, which stays whole
-        // and takes the items dropped on it; the row's height (its margin counted on both sides, a
-        // gap above it) comes from the last layout.
+        // An open panel is centred in the room between the row of buttons along the top and the
+        // quick-access bar's row, which both stay whole and take the pointer (the buttons their
+        // clicks, the bar the items dropped on it); the rows' heights (the bar's margin counted on
+        // both sides, a gap above it) come from the last layout.
         auto* room = dynamic_cast<CanvasWidget*>(modalContainer);
         WidgetBase* row = shortcutInventoryWidget != nullptr ? shortcutInventoryWidget->ParentWidget() : nullptr;
         if (room == nullptr || row == nullptr || guiRoot == nullptr)
             return;
         float reserved = row->IsVisible() ? row->ParentDesiredSize().Y + 2.0f * row->Margin().Y : 0.0f;
-        float height = std::max(guiRoot->ActualSize().Y - reserved, 0.0f);
+        float top = 0.0f;
+        if (leftSideSwitch != nullptr && leftSideSwitch->IsVisibleGlobal())
+            top = std::max(BoxIn(*guiRoot, *leftSideSwitch).Max.Y + PanelGap, 0.0f);
+        float height = std::max(guiRoot->ActualSize().Y - reserved - top, 0.0f);
+        room->Margin(Engine::Vector2(0.0f, top));
         room->Size(Engine::Vector2(std::numeric_limits<float>::infinity(), height));
+    }
+
+    void PlayerGuiComponent::KeepMessagesClearOfThePanel()
+    {
+        if (messageWidget == nullptr || guiRoot == nullptr)
+            return;
+        WidgetBase* panel = ModalPanelWidget();
+        if (panel == nullptr)
+        {
+            messageWidget->Margin(messagesMargin);
+            messageWidget->FitHeight(std::numeric_limits<float>::infinity());
+            return;
+        }
+        // The statistics line keeps clear of the panel too.
+        PerformanceStats::KeepClearOfPanel(panel->GlobalBounds().Min.Y);
+        Engine::BoundingRectangle box = BoxIn(*guiRoot, *panel);
+        float width = guiRoot->ActualSize().X;
+        // Below the row of buttons (and the bars and the statistics line beside it) when the band
+        // there holds three lines; else beside them, from the top, as wide as the room between the
+        // buttons and the bars leaves on both sides.
+        float rowBottom = leftSideSwitch != nullptr ? BoxIn(*guiRoot, *leftSideSwitch).Max.Y : 0.0f;
+        if (rightSideContainer != nullptr && rightSideContainer->IsVisibleGlobal())
+            rowBottom = std::max(rowBottom, BoxIn(*guiRoot, *rightSideContainer).Max.Y);
+        if (SettingsManager::DisplayStatisticsText() && guiRoot->ActualSize().X > 0.0f)
+        {
+            // The line is placed on the whole screen, which the interface's root covers.
+            const Engine::BoundingRectangle& screen = guiRoot->GlobalBounds();
+            Engine::BoundingRectangle line = PerformanceStats::TextBounds(
+                static_cast<int>(screen.Max.X), static_cast<int>(screen.Max.Y), PerformanceStats::Text(), true,
+                panel->GlobalBounds().Min.Y);
+            rowBottom = std::max(rowBottom, guiRoot->ScreenToWidget(line.Max).Y);
+        }
+        float top = rowBottom + PanelGap, side = PanelGap;
+        if (box.Min.Y - top < 3.0f * MessageLineHeight)
+        {
+            top = PanelGap;
+            float left = 0.0f, right = width;
+            for (WidgetBase* part : {static_cast<WidgetBase*>(leftSideSwitch), static_cast<WidgetBase*>(rightSideContainer)})
+                if (part != nullptr && part->IsVisibleGlobal())
+                {
+                    Engine::BoundingRectangle b = BoxIn(*guiRoot, *part);
+                    if (b.Min.X + b.Max.X < width)
+                        left = std::max(left, b.Max.X);
+                    else
+                        right = std::min(right, b.Min.X);
+                }
+            side = std::max(left, width - right) + PanelGap;
+        }
+        messageWidget->Margin(Engine::Vector2(std::min(side, 0.5f * width), top));
+        messageWidget->FitHeight(std::max(box.Min.Y - PanelGap - top, 0.0f));
     }
 
     void PlayerGuiComponent::RefreshVisibility(bool touch)

@@ -139,6 +139,10 @@ namespace Game
         const std::shared_ptr<Dialog>& DialogB() const { return dialogB; }
 
         // The health bar's colour of a healthy, a sick and a feverish player.
+        // The gap between an open panel and the rows and messages around it, and the height of a
+        // message's line, in interface units.
+        static constexpr float PanelGap = 4.0f;
+        static constexpr float MessageLineHeight = 18.0f;
         static constexpr Engine::Color HealthColor = Engine::Color(224, 24, 0);
         static constexpr Engine::Color SickHealthColor = Engine::Color(166, 175, 103);
         static constexpr Engine::Color FluHealthColor = Engine::Color(0, 48, 255);
@@ -151,6 +155,9 @@ namespace Game
         void NameNewlyHeldItem();
         // What the world's mode and the user's settings show of the interface.
         void KeepPanelsAboveTheBar();
+        // Messages stand clear of an open panel: in the band above it, between the buttons and the
+        // bars when the band is only as high as they are, the older ones left out where it is full.
+        void KeepMessagesClearOfThePanel();
         void RefreshVisibility(bool touch);
         void HandleInput();
         // The buttons' actions, or their keys' in the frame's record.
@@ -189,6 +196,8 @@ namespace Game
         ContainerWidget* modalContainer = nullptr;
         ContainerWidget* largeMessageContainer = nullptr;
         MessageStackWidget* messageWidget = nullptr;
+        // Where the layout puts the messages while no panel is open.
+        Engine::Vector2 messagesMargin;
         ContainerWidget* controlsPanel = nullptr;
         ContainerWidget* leftSideContainer = nullptr;
         ContainerWidget* rightSideContainer = nullptr;

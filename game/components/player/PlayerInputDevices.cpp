@@ -59,7 +59,9 @@ namespace Game
     void PlayerInputComponent::UpdateFromKeyboardAndMouse(WidgetInputState& inputState)
     {
         Ray3 ray = CrosshairRay(*player);
-        if (IsInUiMode())
+        // Alt held frees the pointer too, for the buttons on the screen: captured, it only turns the
+        // view.
+        if (IsInUiMode() || inputState.IsKeyDown(Key::Alt))
         {
             // A panel or dialog is open: the pointer is free, at the middle of the view once.
             if (!inputState.IsMouseCursorVisible())

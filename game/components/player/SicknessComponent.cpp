@@ -25,6 +25,7 @@
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -50,7 +51,7 @@ namespace Game
         gameClock = container.FindSubsystem<GameClockSubsystem>(true);
         particles = container.FindSubsystem<ParticleSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
-        sicknessTime = values.GetValue<float>("SicknessTime");
+        sicknessTime = values.GetBoundedValue("SicknessTime", -WorldLimits::MaxFactor, WorldLimits::MaxFactor);
     }
 
     void SicknessComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids)

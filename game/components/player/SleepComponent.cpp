@@ -28,6 +28,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/views/GameViewWidget.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -60,7 +61,7 @@ namespace Game
         timeOfDay = container.FindSubsystem<TimeOfDaySubsystem>(true);
         terrain = container.FindSubsystem<TerrainSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
-        double start = values.GetValue<double>("SleepStartTime");
+        double start = values.GetBoundedValue("SleepStartTime", -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         sleepStartTime = start == 0.0 ? std::nullopt : std::optional<double>(start);
         allowManualWakeUp = values.GetValue<bool>("AllowManualWakeUp");
         if (sleepStartTime)

@@ -43,6 +43,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/ui/controls/ValueBarWidget.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -170,11 +171,11 @@ namespace Game
                 breathingSound = std::shared_ptr<Engine::Sound>(sound, [](Engine::Sound*) {});
                 breathingSound->IsLooping(true);
             }
-        Food(values.GetValue<float>("Food"));
-        Stamina(values.GetValue<float>("Stamina"));
-        Sleep(values.GetValue<float>("Sleep"));
-        Temperature(values.GetValue<float>("Temperature"));
-        Wetness(values.GetValue<float>("Wetness"));
+        Food(values.GetBoundedValue("Food", -WorldLimits::MaxFactor, WorldLimits::MaxFactor));
+        Stamina(values.GetBoundedValue("Stamina", -WorldLimits::MaxFactor, WorldLimits::MaxFactor));
+        Sleep(values.GetBoundedValue("Sleep", -WorldLimits::MaxFactor, WorldLimits::MaxFactor));
+        Temperature(values.GetBoundedValue("Temperature", -WorldLimits::MaxFactor, WorldLimits::MaxFactor));
+        Wetness(values.GetBoundedValue("Wetness", -WorldLimits::MaxFactor, WorldLimits::MaxFactor));
         satiation.clear();
         if (const Entities::ValueTree* tree = values.FindTree(SatiationKey))
             for (const Entities::ValueTree::Entry& entry : *tree)

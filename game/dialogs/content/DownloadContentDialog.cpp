@@ -132,15 +132,30 @@ namespace Game
 
         auto fail = [self, progress](const std::exception_ptr& error)
         {
-            std::string text = ErrorText(error, TextTable::Get("DownloadContent.NotImportable"));
+            // A download the player cancelled did not fail: the message says what happened.
+            bool cancelled = false;
+            try
+            {
+                if (error)
+                    std::rethrow_exception(error);
+            }
+            catch (const OperationCancelledException&)
+            {
+                cancelled = true;
+            }
+            catch (...)
+            {
+            }
+            std::string title = TextTable::Get(cancelled ? "DownloadContent.Cancelled" : "DownloadContent.Failed");
+            std::string text = cancelled ? TextTable::Get("DownloadContent.CancelledText")
+                                         : ErrorText(error, TextTable::Get("DownloadContent.NotImportable"));
             Engine::Dispatcher::Dispatch(
-                [self, progress, text]
+                [self, progress, title, text]
                 {
                     DialogManager::HideDialog(progress.get());
                     std::shared_ptr<Dialog> dialog = self.lock();
                     DialogManager::ShowDialog(dialog ? dialog->ParentWidget() : nullptr,
-                                              std::make_shared<MessageDialog>(TextTable::Get("DownloadContent.Failed"),
-                                                                              text, TextTable::Get("Common.Ok"),
+                                              std::make_shared<MessageDialog>(title, text, TextTable::Get("Common.Ok"),
                                                                               std::string(), nullptr));
                 });
         };

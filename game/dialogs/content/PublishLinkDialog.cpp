@@ -35,7 +35,14 @@ namespace Game
         cancelButton = FindChild<ButtonWidget>(Children(), "CancelButton");
         linkBox->TextChanged.Add(
             [this](TextBoxWidget& box)
-            { nameBox->Text(Engine::FileStorage::GetFileNameWithoutExtension(NameFromLink(box.Text()))); });
+            {
+                nameBox->Text(Engine::FileStorage::GetFileNameWithoutExtension(NameFromLink(box.Text())));
+                // The kind the link's file names, as the download of the link will take it, until the
+                // player chooses one.
+                ExternalContentType named = DownloadContentDialog::TypeFromAddress(box.Text());
+                if (!kindChosen && ExternalContentManager::IsTransferable(named))
+                    kind = named;
+            });
         if (!link.empty())
             linkBox->Text(link);
         if (!name.empty())

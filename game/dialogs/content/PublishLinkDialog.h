@@ -28,7 +28,12 @@ namespace Game
         // The identifier of the user who publishes.
         const std::string& User() const { return user; }
         ExternalContentType Kind() const { return kind; }
-        void Kind(ExternalContentType value) { kind = value; }
+        // The player's choice, which the link no longer changes.
+        void Kind(ExternalContentType value)
+        {
+            kind = value;
+            kindChosen = true;
+        }
 
         // The name proposed for a link: its last path part without the query, percent escapes
         // decoded.
@@ -55,5 +60,6 @@ namespace Game
         ButtonWidget* cancelButton;
         std::string user;
         ExternalContentType kind;
+        bool kindChosen = false;
     };
 } // namespace Game

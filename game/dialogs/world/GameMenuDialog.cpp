@@ -216,7 +216,12 @@ namespace Game
                                      TextTable::Get("EnvironmentBehaviour." + EnumHelpers::GetName(settings.ModeSetting1)));
         AddRow(world, T("TimeOfDay"), TextTable::Get("TimeOfDayMode." + EnumHelpers::GetName(settings.TimeOfDayMode)));
         AddRow(world, T("Name"), settings.Name.empty() ? T("NoName") : settings.Name);
-        AddRow(world, T("Seed"), settings.Seed.empty() ? T("NoSeed") : settings.Seed);
+        // A world made with no seed text got its number at random: that number is its seed, shown as
+        // the world's properties show it.
+        AddRow(world, T("Seed"),
+               settings.Seed.empty()
+                   ? Engine::TextFormat::Format(TextTable::Get("WorldProperties.RandomSeed"), worldInfo->StoredInt)
+                   : settings.Seed);
         AddRow(world, T("Terrain"),
                TextTable::Get("TerrainGenerationMode." + EnumHelpers::GetName(settings.TerrainGenerationMode)));
         AddRow(world, T("SeaLevel"), std::to_string(settings.SeaLevelOffset) + T("CellsUnit"));

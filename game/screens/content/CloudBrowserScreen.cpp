@@ -14,6 +14,7 @@
 #include "game/online/ExternalContentProvider.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/content/ExternalContentManager.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -97,6 +98,12 @@ namespace Game
 
     void CloudBrowserScreen::Enter(const ScreenParameters& /*parameters*/)
     {
+        // The provider chosen last, in this run or an earlier one.
+        const std::string& kept = SettingsManager::CloudProviderName();
+        if (!kept.empty() && (!provider || provider->DisplayName() != kept))
+            for (const auto& candidate : ExternalContentManager::Providers())
+                if (candidate->DisplayName() == kept)
+                    provider = candidate.get();
         entriesList->ClearItems();
         SetPath(std::string());
         needsReload = true;
@@ -118,6 +125,7 @@ namespace Game
     void CloudBrowserScreen::ChooseProvider(ExternalContentProvider* value)
     {
         provider = value;
+        SettingsManager::CloudProviderName(value ? value->DisplayName() : std::string());
         needsReload = true;
         SetPath(std::string());
     }

@@ -97,6 +97,7 @@ namespace Game
         downloadButton = FindChild<ButtonWidget>(Children(), "DownloadButton");
         deleteButton = FindChild<ButtonWidget>(Children(), "DeleteButton");
         accountButton = FindChild<ButtonWidget>(Children(), "AccountButton");
+        emptyLabel = FindChild<LabelWidget>(Children(), "EmptyLabel");
         contentList->ItemWidgetFactory([this](const ListItem& item) { return CreateItemWidget(item); });
         searchBox->TextChanged.Add([this](TextBoxWidget&) { OnSearchTextChanged(); });
         contentList->SelectionChanged.Add([this] { OnSelectionChanged(); });
@@ -190,6 +191,7 @@ namespace Game
             {
                 contentList->ClearItems();
                 contentList->AddItems(cached->second);
+                answeredEmpty = cached->second.empty();
                 contentList->ScrollPosition(0.0f);
                 return;
             }
@@ -232,6 +234,7 @@ namespace Game
                 for (CommunityEntry& entry : entries)
                     page.emplace_back(std::make_shared<CommunityEntry>(std::move(entry)));
                 s.contentList->AddItems(page);
+                s.answeredEmpty = kept.empty() && page.empty();
                 if (kept.empty())
                     s.contentList->ScrollPosition(0.0f);
                 if (!page.empty() && !next.empty())
@@ -318,6 +321,27 @@ namespace Game
     }
 
     void CommunityContentScreen::Download(const CommunityEntry& entry)
+    {
+        if (!CommunityContentClient::IsInstalled(entry.Address))
+        {
+            StartDownload(entry);
+            return;
+        }
+        std::weak_ptr<CommunityContentScreen*> weak = self;
+        DialogManager::ShowDialog(
+            nullptr, std::make_shared<MessageDialog>(
+                         TextTable::Get("Community.AgainTitle"),
+                         Engine::TextFormat::Format(TextTable::Get("Community.AgainText"), entry.Name),
+                         TextTable::Get("Common.Yes"), TextTable::Get("Common.No"),
+                         [weak, entry](MessageDialogButton button)
+                         {
+                             auto screen = weak.lock();
+                             if (button == MessageDialogButton::Button1 && screen && *screen)
+                                 (*screen)->StartDownload(entry);
+                         }));
+    }
+
+    void CommunityContentScreen::StartDownload(const CommunityEntry& entry)
     {
         auto dialog = std::make_shared<ProgressDialog>(
             Engine::TextFormat::Format(TextTable::Get("Community.Downloading"), entry.Name), false);
@@ -431,6 +455,10 @@ namespace Game
         searchHintLabel->IsVisible(searchBox->Text().empty() && !searchBox->HasFocus());
         clearSearchLink->IsVisible(!searchBox->Text().empty() || !searchText.empty() || searchBox->HasFocus());
 
+        // An answer with nothing says so: the player's own uploads are none yet, or nothing matches.
+        emptyLabel->IsVisible(answeredEmpty && pendingRequests <= 0 && contentList->Items().Count() == 0);
+        emptyLabel->Text(TextTable::Get(user && filterText && *filterText == user->Id ? "Community.NoUploads"
+                                                                                        : "Community.NothingListed"));
         bool shown = IsShown(requestDialog.get());
         if (pendingRequests > 0 && !shown)
             DialogManager::ShowDialog(nullptr, requestDialog);

@@ -67,6 +67,8 @@ namespace Game
         // Asks for the first page (an empty cursor), from the cache while it is fresh, or for the
         // page after the kept entries.
         void RequestList(const std::string& cursor);
+        // Downloads and installs the entry; one installed already is downloaded again only when the
+        // player says so, as another copy beside the first.
         void Download(const CommunityEntry& entry);
         void Delete(const CommunityEntry& entry);
 
@@ -83,6 +85,7 @@ namespace Game
         TextBoxWidget& SearchBox() const { return *searchBox; }
         LinkLabelWidget& ClearSearchLink() const { return *clearSearchLink; }
         ButtonWidget& DownloadButton() const { return *downloadButton; }
+        LabelWidget& EmptyLabel() const { return *emptyLabel; }
         ButtonWidget& DeleteButton() const { return *deleteButton; }
         ButtonWidget& AccountButton() const { return *accountButton; }
         const std::shared_ptr<ProgressDialog>& RequestDialog() const { return requestDialog; }
@@ -105,6 +108,7 @@ namespace Game
         static inline std::function<double()> Clock;
 
     private:
+        void StartDownload(const CommunityEntry& entry);
         // Takes an item that the service no longer has out of the list and the kept pages.
         void ForgetEntry(const std::string& address);
         std::string QueryKey() const;
@@ -126,12 +130,16 @@ namespace Game
         ButtonWidget* downloadButton;
         ButtonWidget* deleteButton;
         ButtonWidget* accountButton;
+        // Says that a query answered with nothing, and what that means for the player's own uploads.
+        LabelWidget* emptyLabel;
         CommunityFilter filter = std::string();
         std::string searchText;
         CommunitySortOrder sortOrder = CommunitySortOrder::Newest;
         double cacheExpiry = 0.0;
         int pendingRequests = 0;
         int requestsSent = 0;
+        // The query shown was answered, with no entry.
+        bool answeredEmpty = false;
         // The reset gesture acts once per hold.
         bool holdReset = false;
         // Answers for a screen that is gone are dropped.

@@ -1,5 +1,7 @@
 #include "game/screens/help/BlockCatalogScreen.h"
 
+#include "engine/platform/Key.h"
+
 #include "engine/media/ContentCache.h"
 #include "engine/platform/TextFormat.h"
 #include "game/blocks/BlockRegistry.h"
@@ -158,6 +160,16 @@ namespace Game
             categoryIndex = std::max(categoryIndex - 1, 0);
         if (nextCategoryButton->IsClicked() || input.Right())
             categoryIndex = std::min(categoryIndex + 1, last);
+        // Home and End go to the first and the last entry, selected and scrolled into view.
+        if (int count = blocksList->Items().Count(); count > 0)
+        {
+            bool end = input.IsKeyDownOnce(Engine::Key::End);
+            if (end || input.IsKeyDownOnce(Engine::Key::Home))
+            {
+                blocksList->SelectedIndex(end ? count - 1 : 0);
+                blocksList->ScrollToItem(blocksList->Items()[end ? count - 1 : 0]);
+            }
+        }
         if (value && detailsButton->IsClicked() && detailsButton->IsVisible())
             ScreenManager::SwitchScreen(BlockDescriptionScreenName, {*value, AllItems()});
         if (value && recipesButton->IsClicked() && recipesButton->IsVisible())

@@ -197,10 +197,14 @@ namespace Game
     {
         Populate();
         Screen* previous = ScreenManager::PreviousScreen();
-        if (previous != ScreenManager::FindScreen<Screen>(CreatureDetailsScreenName))
+        bool fromDetails = previous == ScreenManager::FindScreen<Screen>(CreatureDetailsScreenName);
+        if (!fromDetails)
             returnScreen = previous;
         creaturesList->SelectedItem(ListItem());
-        // Still from the start: a list that glides takes no taps.
+        // Still: a list that glides takes no taps. From elsewhere than the details it starts at its
+        // first row, whole: a new list stands a little way in, for the glide back that the stop ends.
+        if (!fromDetails)
+            creaturesList->ScrollPosition(0.0f);
         creaturesList->ScrollSpeed(0.0f);
     }
 

@@ -20,6 +20,7 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
 
 #include <pugixml.hpp>
@@ -145,6 +146,24 @@ namespace Game
         }
     }
 
+    std::string PlayerEditScreen::GetPlayedDevicesText(const PlayerData& player)
+    {
+        int devices = GameViewWidget::GetInputDevices(&player);
+        std::string text;
+        for (std::int32_t device : InputDeviceChoices)
+        {
+            if ((devices & device) != device)
+                continue;
+            bool pad = device >= 0x800 && device <= 0x4000;
+            int padIndex = device == 0x800 ? 0 : device == 0x1000 ? 1 : device == 0x2000 ? 2 : 3;
+            // Head-mounted controllers are never there, and a pad only counts while connected.
+            if (device == 0x8000 || (pad && !Engine::GamePadInput::IsGamePadConnected(padIndex)))
+                continue;
+            text += (text.empty() ? "" : ", ") + GetInputDeviceName(device);
+        }
+        return text.empty() ? GetInputDeviceName(0) : text;
+    }
+
     std::string PlayerEditScreen::TrimmedName() const
     {
         return Trim(nameTextBox->Text());
@@ -231,7 +250,9 @@ namespace Game
                 shown = choice;
                 break;
             }
-        deviceLabel->Text(GetInputDeviceName(shown));
+        // A player who chose nothing is named as the player list names it: a first player plays with
+        // what nobody else took.
+        deviceLabel->Text(shown != 0 ? GetInputDeviceName(shown) : GetPlayedDevicesText(p));
         descriptionLabel->Text(
             TextTable::Get(p.PlayerClass() == 0 ? "PlayerClass.0.Description" : "PlayerClass.1.Description"));
         if (playerClassButton->IsClicked() && mode != PlayerEditMode::EditPlayer)

@@ -68,6 +68,10 @@ namespace Game
 
         // The display text of a device mask, with the not-connected suffix for a device that is not.
         static std::string GetInputDeviceName(std::int32_t device);
+        // What the player plays with, as the player list and this screen name it: its own devices
+        // and, for the first player, those nobody else claimed (a player not yet added counts as
+        // the last one); game pads only while connected. The no-device text when there is none.
+        static std::string GetPlayedDevicesText(const PlayerData& player);
 
         PlayerEditMode Mode() const { return mode; }
         const std::shared_ptr<PlayerData>& Player() const { return player; }

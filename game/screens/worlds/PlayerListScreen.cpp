@@ -43,8 +43,9 @@ namespace Game
                                                "ThreeLeftHalf", "ThreeTopHalf",  "ThreeBottomCentre", "ThreeFacing",
                                                "FourQuadrants", "FourFacing"};
 
-        // A layout's picture beside its name over its description.
-        std::shared_ptr<WidgetBase> CreateLayoutItem(std::int32_t layout)
+        // A layout's picture beside its name over its description; the layout in use says so after its
+        // name.
+        std::shared_ptr<WidgetBase> CreateLayoutItem(std::int32_t layout, bool inUse)
         {
             if (layout < 0 || layout >= static_cast<std::int32_t>(std::size(LayoutNames)))
                 throw Engine::ArgumentOutOfRangeException("There is no screen layout of that value.");
@@ -63,7 +64,8 @@ namespace Game
             texts->VerticalAlignment(WidgetAlignment::Center);
             texts->Margin(Engine::Vector2(10.0f, 0.0f));
             auto title = std::make_shared<LabelWidget>();
-            title->Text(TextTable::Get("ScreenLayout." + name));
+            const std::string& text = TextTable::Get("ScreenLayout." + name);
+            title->Text(inUse ? Engine::TextFormat::Format(TextTable::Get("ScreenLayout.InUse"), text) : text);
             auto description = std::make_shared<LabelWidget>();
             description->Text(TextTable::Get("ScreenLayout." + name + ".Description"));
             description->FontScale(0.75f);
@@ -136,6 +138,23 @@ namespace Game
         }
     }
 
+    std::int32_t PlayerListScreen::LayoutInUse(int playerCount)
+    {
+        switch (playerCount)
+        {
+        case 1:
+            return SettingsManager::LayoutOptionA();
+        case 2:
+            return SettingsManager::LayoutOptionB();
+        case 3:
+            return SettingsManager::LayoutOptionC();
+        case 4:
+            return SettingsManager::LayoutOptionD();
+        default:
+            return -1;
+        }
+    }
+
     void PlayerListScreen::OnLayoutChosen(std::int32_t layout)
     {
         if (!playerRegistry)
@@ -184,16 +203,17 @@ namespace Game
             std::vector<std::int32_t> choices = LayoutChoices(count);
             if (!choices.empty())
             {
+                std::int32_t current = LayoutInUse(count);
                 std::vector<ListItem> items(choices.begin(), choices.end());
                 DialogManager::ShowDialog(
                     nullptr, std::make_shared<ListSelectionDialog>(
                                  TextTable::Get("PlayerList.LayoutTitle"), items, 80.0f,
-                                 [](const ListItem& item) -> std::shared_ptr<WidgetBase>
+                                 [current](const ListItem& item) -> std::shared_ptr<WidgetBase>
                                  {
                                      const std::int32_t* layout = item.As<std::int32_t>();
                                      if (!layout)
                                          throw Engine::InvalidCastException("A layout item is not a screen layout.");
-                                     return CreateLayoutItem(*layout);
+                                     return CreateLayoutItem(*layout, *layout == current);
                                  },
                                  [this](const ListItem& item)
                                  {

@@ -34,6 +34,8 @@ namespace Game
 
         // The layouts offered for that many players (ScreenLayout values); empty for other counts.
         static std::vector<std::int32_t> LayoutChoices(int playerCount);
+        // The layout the settings keep for that many players; -1 for other counts.
+        static std::int32_t LayoutInUse(int playerCount);
         // Stores the layout for the registry's present number of players.
         void OnLayoutChosen(std::int32_t layout);
 

@@ -112,13 +112,28 @@ namespace Game
             worldsList->AddItem(world);
             totalSize += world->Size;
         }
-        if (hadSelection)
+        // The newest of the worlds that came in since the last fill, if any.
+        std::shared_ptr<WorldInfo> arrived;
+        if (listedDirectories)
+            for (const auto& world : worlds)
+                if (std::find(listedDirectories->begin(), listedDirectories->end(), world->DirectoryName) ==
+                    listedDirectories->end())
+                {
+                    arrived = world;
+                    break;
+                }
+        if (hadSelection && arrived)
+            worldsList->SelectedItem(arrived);
+        else if (hadSelection)
             for (const auto& world : worlds)
                 if (world->DirectoryName == selectedDirectory)
                 {
                     worldsList->SelectedItem(world);
                     break;
                 }
+        listedDirectories.emplace();
+        for (const auto& world : worlds)
+            listedDirectories->push_back(world->DirectoryName);
         refreshing = false;
     }
 

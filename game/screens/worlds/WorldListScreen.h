@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace Game
     class WorldInfo;
 
     // The stored worlds, newest first, with a line of totals. Every visit re-reads the worlds on a
-    // background task under a busy dialog and refills the list, keeping the world that was selected.
+    // background task under a busy dialog and refills the list, keeping the world that was selected;
+    // but a world that came in since the last visit (a copy, a download) takes over the selection, so
+    // that it is not left on the older world beside it.
     // A tap selects a world and a second tap on it plays it; the buttons start a new world, open the
     // selected world's properties or play it.
     class WorldListScreen : public Screen
@@ -52,5 +55,7 @@ namespace Game
         std::future<void> refresh;
         std::uint64_t refreshGeneration = 0;
         bool refreshing = false;
+        // The folders of the worlds of the last fill; none before the first.
+        std::optional<std::vector<std::string>> listedDirectories;
     };
 } // namespace Game

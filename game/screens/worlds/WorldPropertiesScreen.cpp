@@ -153,7 +153,9 @@ namespace Game
             std::string target = directory;
             auto shown = std::make_shared<std::weak_ptr<MessageDialog>>();
             auto dialog = std::make_shared<MessageDialog>(
-                TextTable::Get("Common.Warning"), TextTable::Get("WorldProperties.DeleteText"),
+                TextTable::Get("Common.Warning"),
+                // Named as it was stored: a name typed and not saved is no name of the world.
+                Engine::TextFormat::Format(TextTable::Get("WorldProperties.DeleteText"), entrySettings->Name),
                 TextTable::Get("Common.Yes"), TextTable::Get("Common.No"),
                 [target, shown](MessageDialogButton button)
                 {

@@ -1,6 +1,7 @@
 #include "game/shell/content/ContentPackManager.h"
 
 #include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/TextFormat.h"
 #include "game/shell/AtomicFile.h"
@@ -50,7 +51,20 @@ namespace Game
 
         void CheckImageSize(const Engine::Image& image, int limit)
         {
-            int w = image.Width, h = image.Height;
+            CheckImageSize(image.Width, image.Height, limit);
+        }
+
+        std::shared_ptr<Engine::Image> LoadImage(std::istream& stream, int limit)
+        {
+            Engine::ImageSize size = Engine::ImageFile::ReadSize(stream);
+            CheckImageSize(size.Width, size.Height, limit);
+            std::shared_ptr<Engine::Image> image = Engine::ImageFile::Load(stream);
+            CheckImageSize(*image, limit);
+            return image;
+        }
+
+        void CheckImageSize(int w, int h, int limit)
+        {
             if (w > limit || h > limit)
                 throw Engine::InvalidOperationException(Engine::TextFormat::Format(
                     "The image is {0} x {1} pixels; it may be at most {2} x {2}.", w, h, limit));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ namespace Game
         // Rejects images over the limit, then images whose sides are not both powers of two; the
         // messages give the width and height.
         void CheckImageSize(const Engine::Image& image, int limit);
+        void CheckImageSize(int width, int height, int limit);
+        // The image of a pack's stream (from its current position), refused by CheckImageSize on
+        // its header's size before a pixel is decoded.
+        std::shared_ptr<Engine::Image> LoadImage(std::istream& stream, int limit);
         // Creates the folder; the game has no cloud backup to keep it out of.
         void CreateFolder(const std::string& folder);
         // Writes the stream from its current position into the file, replacing one of that name.

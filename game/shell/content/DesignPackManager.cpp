@@ -104,6 +104,9 @@ namespace Game
     static void ReadPackTree(std::iostream& stream, Entities::ValueTree& tree)
     {
         std::unique_ptr<ZipArchive> archive = ZipArchive::Open(stream, true);
+        // The document is read into memory: a pack that claims more is refused before it is unpacked.
+        archive->MaxEntrySize = DesignPackManager::MaxDocumentSize;
+        archive->MaxTotalSize = DesignPackManager::MaxDocumentSize;
         std::vector<ZipArchiveEntry> entries = archive->ReadEntries();
         if (entries.size() != 1 || entries[0].Name != DesignPackManager::EntryName)
             throw Engine::InvalidOperationException("This is not a design pack.");

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 
 #include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -30,6 +31,9 @@ namespace Game
         // The one entry of a pack archive and the root element of its document.
         static constexpr const char* EntryName = "DesignSets.xml";
         static constexpr const char* RootElement = "DesignSets";
+        // The most bytes the document may unpack into: more than a world's 1,024 designs take written
+        // out, each of 16 x 16 x 16 cells that all differ.
+        static constexpr std::uint32_t MaxDocumentSize = 64u << 20;
         // A name in use is tried with the numbers 1 to 9 before the import gives up.
         static constexpr int MaximumNumber = 9;
 

@@ -139,7 +139,7 @@ namespace Game
     {
         switch (type)
         {
-        case ExternalContentType::World: return WorldStore::ImportWorld(stream);
+        case ExternalContentType::World: return WorldStore::ImportWorld(stream, name);
         case ExternalContentType::TexturePack: return TexturePackManager::ImportPack(name, stream);
         case ExternalContentType::Skin: return SkinPackManager::ImportPack(name, stream);
         case ExternalContentType::DesignPack: return DesignPackManager::ImportPack(name, stream);

@@ -57,8 +57,9 @@ namespace Game
         // A world: its folder with everything in it (only a folder directly inside the worlds
         // folder); a pack: its manager's deletion. Other kinds are an invalid-operation error.
         static void DeleteItem(ExternalContentType type, const std::string& name);
-        // A world archive becomes a new world (its folder is returned); a pack is imported under the
-        // name (its stored name is returned). Other kinds are an invalid-operation error.
+        // A world archive becomes a new world (its folder is returned), under the name when that is a
+        // valid world name; a pack is imported under the name (its stored name is returned). Other
+        // kinds are an invalid-operation error.
         static std::string ImportItem(std::iostream& stream, ExternalContentType type, const std::string& name);
         // The same on a background thread; the success callback gets the result, the failure callback
         // every error of the import or of the success callback. Both run on that thread.

@@ -160,10 +160,7 @@ namespace Game
         else
         {
             auto stream = Engine::FileStorage::OpenFile(path, 0);
-            ValidateSkin(*stream);
-            stream->clear();
-            stream->seekg(0);
-            texture = Engine::Texture::FromImage(Engine::ImageFile::Load(*stream), 1);
+            texture = Engine::Texture::FromImage(ContentPackManager::LoadImage(*stream, MaximumSize), 1);
         }
         if (!texture)
             texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(DefaultSkinName);
@@ -172,7 +169,7 @@ namespace Game
 
     bool SkinPackManager::ValidateSkin(std::istream& stream)
     {
-        ContentPackManager::CheckImageSize(*Engine::ImageFile::Load(stream), MaximumSize);
+        ContentPackManager::LoadImage(stream, MaximumSize);
         return true;
     }
 

@@ -82,10 +82,9 @@ namespace Game
             throw *error;
         std::string stored = ContentPackManager::WithExtension(name, Extension);
         std::streampos start = stream.tellg();
-        auto image = Engine::ImageFile::Load(stream);
+        ContentPackManager::LoadImage(stream, MaximumSize);
         stream.clear();
         stream.seekg(start);
-        ValidateImage(*image);
         ContentPackManager::CopyToFile(stream, GetFileName(stored));
         return stored;
     }
@@ -107,8 +106,7 @@ namespace Game
             try
             {
                 auto stream = Engine::FileStorage::OpenFile(GetFileName(name), 0);
-                auto image = Engine::ImageFile::Load(*stream);
-                ValidateImage(*image);
+                auto image = ContentPackManager::LoadImage(*stream, MaximumSize);
                 texture = Engine::Texture::FromImage(image, 1);
                 texture->Tag = image;
             }

@@ -765,7 +765,10 @@ namespace Game
         visibilityRange = static_cast<float>(SettingsManager::VisibilityRange());
         skyLightIntensity = CalculateLightIntensity(timeOfDay->TimeOfDay());
         const int* table = moonPhase == FullMoon ? fullMoonSkyLightValues : skyLightValues;
-        skyLightValue = table[static_cast<int>(MathHelpers::Round(5.0f * skyLightIntensity))];
+        // The intensity lies in 0..1 for any time of day; a value outside it (a NaN among them)
+        // still picks an entry of the table.
+        float intensity = skyLightIntensity >= 0.0f ? std::min(skyLightIntensity, 1.0f) : 0.0f;
+        skyLightValue = table[static_cast<int>(MathHelpers::Round(5.0f * intensity))];
     }
 
     void SkySubsystem::UpdateMoonPhase()

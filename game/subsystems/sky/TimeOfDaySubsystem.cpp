@@ -15,6 +15,7 @@
 #include "game/common/IntervalUtils.h"
 #include "game/subsystems/sky/SeasonSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -30,7 +31,7 @@ namespace Game
         gameInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
         // The seasons belong to every world that has a day cycle.
         Container()->FindSubsystem<SeasonSubsystem>(true);
-        timeOfDayOffset = values.GetValue<double>(OffsetKey, 0.0);
+        timeOfDayOffset = values.GetBoundedValue(OffsetKey, 0.0, -WorldLimits::MaxDayOffset, WorldLimits::MaxDayOffset);
         UpdateDayPhases();
     }
 
@@ -93,7 +94,10 @@ namespace Game
     float TimeOfDaySubsystem::CalculateTimeOfDay(double time) const
     {
         double day = CalculateDay(time);
-        return static_cast<float>(day - std::floor(day));
+        double fraction = day - std::floor(day);
+        // The loaded times and offsets keep the day finite; were it not, the time of day would be
+        // a NaN that no period, light level or sky colour can be found for.
+        return std::isfinite(fraction) ? static_cast<float>(fraction) : 0.0f;
     }
 
     double TimeOfDaySubsystem::Day() const

@@ -36,6 +36,7 @@
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -99,11 +100,6 @@ namespace Game
             return std::isfinite(value) && value > 0.0f ? value : fallback;
         }
 
-        double StoredTime(double value)
-        {
-            return std::isnan(value) ? 0.0 : value;
-        }
-
         float StoredFraction(float value)
         {
             return std::isfinite(value) ? MathHelpers::Saturate(value) : 0.0f;
@@ -139,15 +135,15 @@ namespace Game
         views = container.FindSubsystem<GameViewsSubsystem>(false);
         if (views != nullptr)
             viewRemovedToken = views->GameWidgetRemoved().Add([this](GameViewWidget& view) { OnViewRemoved(view); });
-        precipitationStartTime = StoredTime(values.GetValue<double>(Keys::PrecipitationStartTime, 0.0));
-        precipitationEndTime = StoredTime(values.GetValue<double>(Keys::PrecipitationEndTime, 0.0));
+        precipitationStartTime = values.GetBoundedValue(Keys::PrecipitationStartTime, 0.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
+        precipitationEndTime = values.GetBoundedValue(Keys::PrecipitationEndTime, 0.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         precipitationRampDuration = StoredRamp(values.GetValue<float>(Keys::PrecipitationRampDuration, 25.0f), 25.0f);
         precipitationIntensity = StoredFraction(values.GetValue<float>(Keys::PrecipitationIntensity, 0.0f));
         lightningIntensity = values.GetValue<float>(Keys::LightningIntensity, 0.0f);
         if (!std::isfinite(lightningIntensity))
             lightningIntensity = 0.0f;
-        fogStartTime = StoredTime(values.GetValue<double>(Keys::FogStartTime, 0.0));
-        fogEndTime = StoredTime(values.GetValue<double>(Keys::FogEndTime, 0.0));
+        fogStartTime = values.GetBoundedValue(Keys::FogStartTime, 0.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
+        fogEndTime = values.GetBoundedValue(Keys::FogEndTime, 0.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         fogRampDuration = StoredRamp(values.GetValue<float>(Keys::FogRampDuration, 25.0f), 25.0f);
         fogIntensity = StoredFraction(values.GetValue<float>(Keys::FogIntensity, 0.0f));
         fogProgress = values.GetValue<float>(Keys::FogProgress, 0.0f);

@@ -39,6 +39,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -141,9 +142,9 @@ namespace Game
             auto item = std::make_unique<DroppedItem>();
             item->Value = child->GetValue<int>(ValueKey);
             item->Count = child->GetValue<int>(CountKey);
-            item->Position = child->GetValue<Engine::Vector3>(PositionKey);
-            item->Velocity = child->GetValue<Engine::Vector3>(VelocityKey);
-            item->CreationTime = child->GetValue<double>(CreationTimeKey);
+            item->Position = child->GetBoundedVector3(PositionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate);
+            item->Velocity = child->GetBoundedVector3(VelocityKey, -WorldLimits::MaxSpeed, WorldLimits::MaxSpeed);
+            item->CreationTime = child->GetBoundedValue(CreationTimeKey, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
             if (child->Find(StuckMatrixKey) != nullptr)
                 item->StuckMatrix = child->GetValue<Engine::Matrix>(StuckMatrixKey);
             item->FireTestHash = static_cast<uint32_t>(Engine::MathHelpers::Hash(static_cast<int32_t>(++createdCount)));

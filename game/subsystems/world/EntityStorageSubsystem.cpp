@@ -28,6 +28,7 @@
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::Point2;
 using Engine::Vector3;
@@ -44,7 +45,7 @@ namespace Game
 
         Point2 AreaOf(float x, float z)
         {
-            return Point2(static_cast<int>(std::floor(x / 16.0f)), static_cast<int>(std::floor(z / 16.0f)));
+            return Point2(Terrain::ToCell(x / 16.0f), Terrain::ToCell(z / 16.0f));
         }
 
         // To a tenth of a cell, rounded to the nearest.
@@ -91,7 +92,7 @@ namespace Game
             auto area = std::make_unique<StorageArea>();
             area->Area = Engine::ValueTextConverter::FromText<Point2>(entry.Key);
             area->Visited = tree->GetValue<bool>(VisitedKey);
-            area->PlayerTime = tree->GetValue<double>(PlayerTimeKey);
+            area->PlayerTime = tree->GetBoundedValue(PlayerTimeKey, 0.0, WorldLimits::MaxGameTime);
             std::string text = tree->GetValue<std::string>(EntitiesKey, std::string());
             if (!text.empty())
                 area->StoredEntities = ParseStoredEntities(text);

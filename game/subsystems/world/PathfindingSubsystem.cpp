@@ -178,8 +178,10 @@ namespace Game
 
             bool IsBoxBlocked(const Engine::BoundingBox& box) const
             {
-                for (int x = Terrain::ToCell(box.Min.X); x <= Terrain::ToCell(box.Max.X); ++x)
-                    for (int z = Terrain::ToCell(box.Min.Z); z <= Terrain::ToCell(box.Max.Z); ++z)
+                const Terrain::CellSpan xs = Terrain::ToCellSpan(box.Min.X, box.Max.X);
+                const Terrain::CellSpan zs = Terrain::ToCellSpan(box.Min.Z, box.Max.Z);
+                for (int x = xs.First; x <= xs.Last; ++x)
+                    for (int z = zs.First; z <= zs.Last; ++z)
                     {
                         if (!Cells().ChunkAtCell(x, z))
                             continue;

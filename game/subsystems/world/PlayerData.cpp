@@ -19,6 +19,7 @@
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldFile.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -153,13 +154,13 @@ namespace Game
 
     void PlayerData::Load(const Entities::ValueTree& values)
     {
-        spawnPosition = values.GetValue<Engine::Vector3>(SpawnPositionKey, Engine::Vector3::Zero);
-        firstSpawnTime = values.GetValue<double>(FirstSpawnTimeKey, 0.0);
-        lastSpawnTime = values.GetValue<double>(LastSpawnTimeKey, 0.0);
+        spawnPosition = values.GetBoundedValue(SpawnPositionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate, Engine::Vector3::Zero);
+        firstSpawnTime = values.GetBoundedValue(FirstSpawnTimeKey, 0.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
+        lastSpawnTime = values.GetBoundedValue(LastSpawnTimeKey, 0.0, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         spawnsCount = values.GetValue<int>(SpawnsCountKey, 0);
         Name(values.GetValue<std::string>(NameKey, DefaultName));
         PlayerClass(values.GetValue<int>(PlayerClassKey, 0));
-        level = values.GetValue<float>(LevelKey, 1.0f);
+        level = values.GetBoundedValue(LevelKey, 1.0f, 1.0f, WorldLimits::MaxFactor);
         const std::vector<std::string>& skins = SkinPackManager::PackNames();
         appearanceName = values.GetValue<std::string>(WorldFile::SkinKey, skins.empty() ? std::string() : skins.front());
         inputOption = values.GetValue<int>(InputOptionKey, inputOption);

@@ -13,6 +13,7 @@
 #include "game/subsystems/world/PlayerData.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldFile.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -24,7 +25,7 @@ namespace Game
     {
         Entities::Subsystem::Load(values);
         nextPlayerIndex = values.GetValue<int>(NextPlayerIndexKey, 0);
-        globalSpawnPosition = values.GetValue<Engine::Vector3>(GlobalSpawnPositionKey, Engine::Vector3::Zero);
+        globalSpawnPosition = values.GetBoundedValue(GlobalSpawnPositionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate, Engine::Vector3::Zero);
         players.clear();
         Entities::ValueTree* saved = values.FindTree(WorldFile::PlayersListKey);
         if (!saved)

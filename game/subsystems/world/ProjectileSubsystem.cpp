@@ -45,6 +45,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -277,9 +278,9 @@ namespace Game
                 continue;
             std::unique_ptr<Projectile> projectile = NewProjectile();
             projectile->Value = child->GetValue<int>(ValueKey);
-            projectile->Position = child->GetValue<Engine::Vector3>(PositionKey);
-            projectile->Velocity = child->GetValue<Engine::Vector3>(VelocityKey);
-            projectile->CreationTime = child->GetValue<double>(CreationTimeKey);
+            projectile->Position = child->GetBoundedVector3(PositionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate);
+            projectile->Velocity = child->GetBoundedVector3(VelocityKey, -WorldLimits::MaxSpeed, WorldLimits::MaxSpeed);
+            projectile->CreationTime = child->GetBoundedValue(CreationTimeKey, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
             projectiles.push_back(std::move(projectile));
         }
     }

@@ -9,6 +9,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -27,7 +28,7 @@ namespace Game
             WorldSettings->Load(values);
         DirectoryName = values.GetValue<std::string>(DirectoryKey, "");
         StoredInt = values.GetValue<int32_t>(SeedKey, 0);
-        totalGameTime = values.GetValue<double>("TotalGameTime", 0.0);
+        totalGameTime = values.GetBoundedValue("TotalGameTime", 0.0, 0.0, WorldLimits::MaxGameTime);
         users.clear();
         if (Entities::ValueTree* list = values.FindTree(UsersKey))
             for (const auto& entry : *list)

@@ -21,6 +21,14 @@ namespace Game
     {
         if (text.empty())
             return;
+        // The same text again takes the place of the one still shown: it does not stack up.
+        for (auto m = messages.begin(); m != messages.end(); ++m)
+            if (m->Label->Text() == text)
+            {
+                Children().Remove(*m->Label);
+                messages.erase(m);
+                break;
+            }
         auto label = std::make_shared<LabelWidget>();
         label->Text(text);
         label->HorizontalAlignment(WidgetAlignment::Center);
@@ -75,6 +83,16 @@ namespace Game
                 Children().Remove(*m.Label);
                 messages.erase(messages.begin() + i);
             }
+        }
+    }
+
+    void MessageStackWidget::FitHeight(float height)
+    {
+        float used = 0.0f;
+        for (auto m = messages.rbegin(); m != messages.rend(); ++m)
+        {
+            used += m->Label->ParentDesiredSize().Y + 2.0f * m->Label->Margin().Y;
+            m->Label->IsVisible(m == messages.rbegin() || used <= height);
         }
     }
 

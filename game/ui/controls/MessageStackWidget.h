@@ -13,7 +13,8 @@ namespace Game
     // The short messages of a player's display, one label each, oldest first, each fading in and out
     // on its own. A plain message stays 4 s and a second more for every line feed (at most 4) and gives
     // way to any newer message; a sticky one blinks as it appears, stays 6 s and is not pushed out by
-    // newer ones. At most the three newest are shown. Its own layout sets the direction and look.
+    // newer ones. At most the three newest are shown, each text once. Its own layout sets the
+    // direction and look.
     class MessageStackWidget : public ReversibleStackPanelWidget
     {
     public:
@@ -31,7 +32,7 @@ namespace Game
 
         MessageStackWidget();
 
-        // An empty text is ignored.
+        // An empty text is ignored; a text already shown is taken away before it is shown anew.
         void ShowMessage(const std::string& text, Engine::Color color, bool sticky);
         const std::vector<Message>& Messages() const { return messages; }
         // The texts shown, oldest first.
@@ -40,6 +41,9 @@ namespace Game
         static float Strength(const Message& message, double now);
 
         void Update() override;
+        // Shows only the newest messages whose labels, as last laid out, fit into the height (the
+        // newest always); an infinite height shows them all.
+        void FitHeight(float height);
 
     private:
         void Prune();

@@ -46,7 +46,9 @@ namespace Game
             categories.push_back(Category{DesignsCategoryName, designs.get()});
         }
         categories.push_back(Category{ExtraSlotsCategoryName, items.get()});
-        const std::pair<const char*, Engine::Color> colours[] = {{"Minerals", Engine::Color(128, 128, 128)},
+        // The grey goes to the player's own extra slots, set apart from the catalogue's categories:
+        // on a category of blocks it read as a row that could not be picked.
+        const std::pair<const char*, Engine::Color> colours[] = {{ExtraSlotsCategoryName, Engine::Color(128, 128, 128)},
                                                                  {"Electrics", Engine::Color(128, 140, 255)},
                                                                  {"Plants", Engine::Color(64, 160, 64)},
                                                                  {"Food", Engine::Color(255, 128, 112)}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/ui/panels/CanvasWidget.h"
 
@@ -15,6 +16,7 @@ namespace Game
     class GridPanelWidget;
     class InventorySlots;
     class ItemSlotWidget;
+    class LabelWidget;
     class FlameWidget;
     class ValueBarWidget;
 
@@ -39,9 +41,14 @@ namespace Game
         // Flames a second while the furnace burns.
         static constexpr float BurningFlameIntensity = 24.0f;
         ValueBarWidget& ProgressBar() const { return *progressBar; }
+        // The line under the fuel that tells what the ingredients smelt into or what a smelt of them
+        // needs: fuel, other ingredients, or nothing smelts from them.
+        LabelWidget& HintLabel() const { return *hintLabel; }
+        // That line for the furnace as it stands (empty while its ingredient slots are).
+        static std::string SmeltingHint(const FurnaceInventory& furnace);
 
         // The fire bar is full while the furnace burns and empty otherwise; the progress bar shows the
-        // smelting progress.
+        // smelting progress; the hint follows the ingredients and the fuel.
         void Update() override;
 
     private:
@@ -53,7 +60,10 @@ namespace Game
         ValueBarWidget* fireBar;
         FlameWidget* flames;
         ValueBarWidget* progressBar;
+        LabelWidget* hintLabel;
         FurnaceInventory* furnace;
+        // What the hint was last made for: the ingredient and fuel slots and whether it burned.
+        std::string hintKey;
         // The block's entity is kept until the panel goes, however soon the block is broken.
         std::shared_ptr<Entities::Entity> owner;
     };

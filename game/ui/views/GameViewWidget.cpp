@@ -20,6 +20,7 @@
 #include "game/view/SpawnPositionCamera.h"
 #include "game/view/ThirdPersonCamera.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace Game
@@ -125,7 +126,11 @@ namespace Game
             if (!(pointerUsed && group == KeyboardWithMouse))
                 offered |= group;
 
-        if (!players.empty() && players.front().get() == playerData)
+        // A player not yet added is looked at as the last one: the first when there is none.
+        bool listed = std::any_of(players.begin(), players.end(),
+                                  [playerData](const auto& player) { return player.get() == playerData; });
+        bool first = playerData && (listed ? players.front().get() == playerData : players.empty());
+        if (first)
         {
             // The first player also gets every offered device that nobody claimed.
             int claimed = 0;

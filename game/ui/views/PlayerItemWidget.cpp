@@ -1,7 +1,6 @@
 #include "game/ui/views/PlayerItemWidget.h"
 
 #include "engine/media/ContentCache.h"
-#include "engine/platform/GamePadInput.h"
 #include "engine/platform/TextFormat.h"
 #include "entity/EntityContainer.h"
 #include "game/screens/worlds/PlayerEditScreen.h"
@@ -12,36 +11,12 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
-#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
 
 #include <pugixml.hpp>
 
 namespace Game
 {
-    namespace
-    {
-        // The devices the player plays with: its own and, for the first player, those nobody else
-        // claimed; game pads only while connected. "None" when there is none.
-        std::string DevicesText(const PlayerData& player)
-        {
-            int devices = GameViewWidget::GetInputDevices(&player);
-            std::string text;
-            for (std::int32_t device : PlayerEditScreen::InputDeviceChoices)
-            {
-                if ((devices & device) != device)
-                    continue;
-                bool pad = device >= 0x800 && device <= 0x4000;
-                int padIndex = device == 0x800 ? 0 : device == 0x1000 ? 1 : device == 0x2000 ? 2 : 3;
-                // Head-mounted controllers are never there, and a pad only counts while connected.
-                if (device == 0x8000 || (pad && !Engine::GamePadInput::IsGamePadConnected(padIndex)))
-                    continue;
-                text += (text.empty() ? "" : ", ") + PlayerEditScreen::GetInputDeviceName(device);
-            }
-            return text.empty() ? PlayerEditScreen::GetInputDeviceName(0) : text;
-        }
-    } // namespace
-
     PlayerItemWidget::PlayerItemWidget(std::shared_ptr<PlayerData> shown, SkinTextureCache* skinCache)
         : player(std::move(shown))
     {
@@ -61,7 +36,7 @@ namespace Game
         nameLabel->Text(player->Name());
         std::string details = TextTable::Get(player->PlayerClass() == 0 ? "PlayerClass.0" : "PlayerClass.1");
         details += "\n" + TextTable::Get("PlayerItem.Devices") +
-                   DevicesText(*player) + "\n";
+                   PlayerEditScreen::GetPlayedDevicesText(*player) + "\n";
         if (player->FirstSpawnTime() < 0.0)
             details += TextTable::Get("PlayerItem.NotSpawned");
         else

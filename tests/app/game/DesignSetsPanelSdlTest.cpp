@@ -30,6 +30,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -491,12 +493,17 @@ TEST_F(DesignSetsPanelSdlTest, TheCategoryListShowsEachCategoryInItsColourAndThe
         const auto& category = window->Categories()[static_cast<size_t>(i)];
         EXPECT_EQ(label->Text(), category.Name);
         EXPECT_EQ(label->HorizontalAlignment(), WidgetAlignment::Center);
-        Engine::Color expected = category.Name == "Minerals"    ? Engine::Color(128, 128, 128)
+        Engine::Color expected = category.Name == CreativeInventoryWidget::ExtraSlotsCategoryName
+                                     ? Engine::Color(128, 128, 128)
                                  : category.Name == "Plants"    ? Engine::Color(64, 160, 64)
                                  : category.Name == "Electrics" ? Engine::Color(128, 140, 255)
                                  : category.Name == "Food"      ? Engine::Color(255, 128, 112)
                                                                 : Engine::Color::White;
         EXPECT_EQ(label->Color(), expected) << category.Name;
+        // No category of blocks is drawn in the grey of a row that cannot be picked.
+        if (auto names = BlockRegistry::GetCategories();
+            std::find(names.begin(), names.end(), category.Name) != names.end())
+            EXPECT_NE(label->Color(), Engine::Color(128, 128, 128)) << category.Name;
         if (category.Name == "Plants")
             plants = i;
     }

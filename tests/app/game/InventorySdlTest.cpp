@@ -11,6 +11,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/common/EnumHelpers.h"
 #include "game/components/body/BodyComponent.h"
@@ -444,34 +445,124 @@ TEST_F(InventorySdlTest, EachRowOfTheConditionPanelLinksToItsHelp)
     }
 }
 
-TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)
+TEST_F(InventorySdlTest, MessagesStandClearOfAnOpenPanelAndItsButtonsStayWhole)
 {
-    // A small window, where the panel reaches up to the messages.
-    SetWindowSize(850, 480);
+    struct Size
+    {
+        int Width;
+        int Height;
+        bool Scaled;
+    };
+    const char* texts[] = {"You need a roof over your head to sleep", "You are almost full", "You are soaked"};
+    for (Size window : {Size{850, 480, false}, Size{1280, 720, true}, Size{720, 1280, true}})
+        for (bool vitals : {false, true})
+        {
+            std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height) +
+                               (vitals ? "_condition" : "_inventory");
+            SCOPED_TRACE(name);
+            interfaceScale = window.Scaled;
+            SetWindowSize(window.Width, window.Height);
+            if (vitals)
+                gui->ModalPanelWidget(std::make_shared<PlayerVitalsWidget>(*playerComponent));
+            else
+                Key(SDL_SCANCODE_E);
+            FinishTransition();
+            WidgetBase* panel = gui->ModalPanelWidget();
+            ASSERT_NE(panel, nullptr);
+            for (const char* text : texts)
+                gui->DisplaySmallMessage(text, Engine::Color::White, true, false);
+            Frames(40);
+            Picture("messages_over_" + name + ".png");
+            const WidgetList& children = gui->GuiRoot()->Children();
+            // The row of buttons along the top stays whole beside the panel.
+            for (const char* button : {"BackButton", "MenuButton", "MoreButton"})
+                ExpectApart(*FindChild<WidgetBase>(children, button), *panel);
+            // Every message shown stands apart from the panel and from the buttons and bars; the
+            // newest is shown, its letters drawn.
+            const auto& messages = gui->MessageWidget()->Messages();
+            ASSERT_EQ(messages.size(), 3u);
+            ASSERT_TRUE(messages.back().Label->IsVisible());
+            for (const MessageStackWidget::Message& m : messages)
+            {
+                if (!m.Label->IsVisible())
+                    continue;
+                ExpectApart(*m.Label, *panel);
+                for (const char* part : {"BackButton", "MenuButton", "MoreButton", "HealthBar", "StatLabel"})
+                    if (auto* widget = FindChild<WidgetBase>(children, part); widget->IsVisibleGlobal())
+                        ExpectApart(*m.Label, *widget);
+            }
+            LabelWidget& newest = *messages.back().Label;
+            Vector2 from = newest.WidgetToScreen(Vector2(0.0f, 0.0f)), to = newest.WidgetToScreen(newest.ActualSize());
+            int white = 0;
+            for (int y = std::max(static_cast<int>(from.Y), 0); y < std::min(static_cast<int>(to.Y), window.Height); ++y)
+                for (int x = std::max(static_cast<int>(from.X), 0); x < std::min(static_cast<int>(to.X), window.Width); ++x)
+                {
+                    Engine::Color c = lastPicture->GetPixel(x, y);
+                    white += c.R() > 240 && c.G() > 240 && c.B() > 240;
+                }
+            EXPECT_GT(white, 15);
+            // They take no clicks.
+            EXPECT_NE(view->HitTestGlobal(Centre(newest)), &newest);
+
+            // Closed again, the messages go back to the upper middle of the view, all of them.
+            gui->ModalPanelWidget(nullptr);
+            FinishTransition();
+            Frames(2);
+            for (const MessageStackWidget::Message& m : gui->MessageWidget()->Messages())
+                EXPECT_TRUE(m.Label->IsVisible());
+        }
+}
+
+// The buttons on the screen take the mouse: held, Alt frees the pointer that play captures, and a
+// click on the items button opens the inventory and another closes it; with a panel open the help
+// button, clear of it, opens the help.
+TEST_F(InventorySdlTest, TheHelpAndItemsButtonsTakeTheMouse)
+{
+    // The screens the help button switches between, dropped again at the end: the other tests
+    // play with no screen shown.
+    if (ScreenManager::RootWidget() == nullptr)
+        ScreenManager::CreateRoot();
+    struct DropTheScreens
+    {
+        ~DropTheScreens() { ScreenManager::Reset(); }
+    } drop;
+    if (ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName) == nullptr)
+        ScreenManager::AddScreen(ScreenManager::HelpScreenName, std::make_shared<HelpIndexScreen>());
+    interfaceScale = true;
+    SetWindowSize(1280, 720);
+    const WidgetList& children = gui->GuiRoot()->Children();
+    auto* items = FindChild<ButtonWidget>(children, "InventoryButton");
+    auto* help = FindChild<ButtonWidget>(children, "MenuButton");
+    Frames(2);
+    ASSERT_FALSE(view->Input().IsMouseCursorVisible()) << "play captures the pointer";
+    Click(*items);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr) << "a captured pointer clicks nothing on the screen";
+
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT);
+    Frames(2);
+    EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "Alt frees it";
+    Click(*items);
+    FinishTransition();
+    EXPECT_NE(dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget()), nullptr) << "the items button opens the inventory";
+    PushKey(SDL_KEYUP, SDL_SCANCODE_LALT);
+    Frames(2);
+    EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "the open panel keeps it free";
+    Click(*items);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr) << "and closes it";
+    Frames(2);
+    EXPECT_FALSE(view->Input().IsMouseCursorVisible());
+
     Key(SDL_SCANCODE_E);
     FinishTransition();
     ASSERT_NE(gui->ModalPanelWidget(), nullptr);
-    gui->DisplaySmallMessage("You need a roof over your head to sleep", Engine::Color::White, false, false);
-    // Past its fade-in, which counts in frame time.
-    double shown = Engine::Time::FrameStartTime;
-    for (int i = 0; i < 600 && Engine::Time::FrameStartTime - shown < 0.5; ++i)
-        Frame();
-    ASSERT_FALSE(gui->MessageWidget()->Messages().empty());
-    LabelWidget& label = *gui->MessageWidget()->Messages().back().Label;
-    ASSERT_TRUE(WidgetBase::TestOverlap(label, *gui->ModalPanelWidget())) << "the message lies over the panel";
-    Picture("message_over_the_panel.png");
-    // The panel is grey: white pixels in the label's box are the message's letters on top of it.
-    Vector2 from = label.WidgetToScreen(Vector2(0.0f, 0.0f)), to = label.WidgetToScreen(label.ActualSize());
-    int white = 0;
-    for (int y = static_cast<int>(from.Y); y < static_cast<int>(to.Y); ++y)
-        for (int x = static_cast<int>(from.X); x < static_cast<int>(to.X); ++x)
-        {
-            Engine::Color c = lastPicture->GetPixel(x, y);
-            white += c.R() > 240 && c.G() > 240 && c.B() > 240;
-        }
-    EXPECT_GT(white, 100);
-    // It takes no clicks from the panel beneath.
-    EXPECT_EQ(view->HitTestGlobal(Centre(label)) == &label, false);
+    ExpectApart(*help, *gui->ModalPanelWidget());
+    Picture("help_button_beside_the_panel.png");
+    Click(*help);
+    Frames(2);
+    EXPECT_EQ(ScreenManager::GetScreenName(ScreenManager::CurrentScreen()), ScreenManager::HelpScreenName)
+        << "the help button opens the help";
 }
 
 TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDropsAtCommonSizes)
@@ -550,7 +641,7 @@ TEST_F(InventorySdlTest, ACraftingTablesThreeByThreeGridKeepsClearOfTheResultAnd
     Picture("inventory_table_grid.png");
 }
 
-TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBarsAndButtons)
+TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBarsButtonsAndAnOpenPanel)
 {
     bool saved = SettingsManager::DisplayStatisticsText();
     interfaceScale = true;
@@ -571,7 +662,6 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
         drawStatistics = true;
         Picture("statistics_" + name + ".png");
         ASSERT_TRUE(underStatistics && lastPicture);
-        const auto& without = underStatistics;
         ASSERT_FALSE(PerformanceStats::Text().empty());
         Engine::BoundingRectangle line =
             PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text());
@@ -597,18 +687,50 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
             EXPECT_TRUE(apart) << "the statistics " << describe(line) << " are over " << part << " " << describe(b);
         }
         // What the line draws lies within its bounds: nothing is cut off at an edge.
-        int changed = 0, outside = 0;
-        for (int y = 0; y < window.Height; ++y)
-            for (int x = 0; x < window.Width; ++x)
-                if (lastPicture->GetPixel(x, y) != without->GetPixel(x, y))
-                {
-                    ++changed;
-                    if (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f ||
-                        y > line.Max.Y + 1.0f)
-                        ++outside;
-                }
-        EXPECT_GT(changed, 50);
+        auto drawn = [&](const Engine::BoundingRectangle& bounds, int& outside)
+        {
+            int changed = 0;
+            outside = 0;
+            for (int y = 0; y < window.Height; ++y)
+                for (int x = 0; x < window.Width; ++x)
+                    if (lastPicture->GetPixel(x, y) != underStatistics->GetPixel(x, y))
+                    {
+                        ++changed;
+                        if (x < bounds.Min.X - 1.0f || x > bounds.Max.X + 1.0f || y < bounds.Min.Y - 1.0f ||
+                            y > bounds.Max.Y + 1.0f)
+                            ++outside;
+                    }
+            return changed;
+        };
+        int outside = 0;
+        EXPECT_GT(drawn(line, outside), 50);
         EXPECT_EQ(outside, 0);
+
+        // With a panel open, which reaches up to below the bars where the room is short, the line
+        // stands clear of it, of the bars and of the buttons.
+        drawStatistics = false;
+        Key(SDL_SCANCODE_E);
+        FinishTransition();
+        WidgetBase* panel = gui->ModalPanelWidget();
+        ASSERT_NE(panel, nullptr);
+        drawStatistics = true;
+        Picture("statistics_over_the_panel_" + name + ".png");
+        ASSERT_EQ(PerformanceStats::PanelTop(), panel->GlobalBounds().Min.Y);
+        line = PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text(), true,
+                                            PerformanceStats::PanelTop());
+        for (const WidgetBase* part : {panel, FindChild<WidgetBase>(children, "HealthBar"),
+                                       FindChild<WidgetBase>(children, "MoreButton")})
+        {
+            Engine::BoundingRectangle b = part->GlobalBounds();
+            EXPECT_TRUE(b.Max.X <= line.Min.X || line.Max.X <= b.Min.X || b.Max.Y <= line.Min.Y || line.Max.Y <= b.Min.Y)
+                << "the statistics " << describe(line) << " are over " << part->Name() << " " << describe(b);
+        }
+        EXPECT_GT(drawn(line, outside), 50);
+        EXPECT_EQ(outside, 0);
+        drawStatistics = false;
+        Key(SDL_SCANCODE_E);
+        FinishTransition();
+        ASSERT_EQ(gui->ModalPanelWidget(), nullptr);
     }
     SettingsManager::DisplayStatisticsText(saved);
 }
@@ -921,4 +1043,44 @@ TEST_F(InventorySdlTest, GEditsTheTargetedGateAndOtherwiseTheHeldOne)
     Key(SDL_SCANCODE_G);
     Frames(2);
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+}
+
+
+// A pail's opening shows what it holds: the fill's colour in a full one, and in an empty one its dark
+// inside, not the tin of its walls as if full of it.
+TEST_F(InventorySdlTest, AnEmptyPailLooksEmptyAndAFullOneShowsItsFill)
+{
+    interfaceScale = true;
+    SetWindowSize(1280, 720);
+    namespace C = Contents;
+    const int pails[] = {C::EmptyPail, C::PailOfWater, C::PailOfMagma, C::PailOfMilk};
+    for (int i = 0; i < 4; ++i)
+        inventory->AddSlotItems(10 + i, CellValue::Make(pails[i], 0, 0), 1);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    Frames(3);
+    Picture("pails.png");
+    // The mean colour of the middle of the opening, a little above the tile's centre.
+    auto opening = [&](int tile)
+    {
+        ItemSlotWidget& slot = Tile(panel->PlayerGrid(), tile);
+        Vector2 at = slot.WidgetToScreen(Vector2(0.5f, 0.36f) * slot.ActualSize());
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int y = static_cast<int>(at.Y) - 4; y <= static_cast<int>(at.Y) + 4; ++y)
+            for (int x = static_cast<int>(at.X) - 12; x <= static_cast<int>(at.X) + 12; ++x, ++n)
+            {
+                Engine::Color c = lastPicture->GetPixel(x, y);
+                r += c.R(), g += c.G(), b += c.B();
+            }
+        return Vector3(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)) / static_cast<float>(n);
+    };
+    Vector3 empty = opening(0), water = opening(1), magma = opening(2), milk = opening(3);
+    // Dark, and without the green of the tin that the walls show.
+    EXPECT_LT(empty.X + empty.Y + empty.Z, 3.0f * 70.0f) << empty.X << ", " << empty.Y << ", " << empty.Z;
+    EXPECT_LT(empty.Y - empty.X, 15.0f) << "the tin's green: " << empty.X << ", " << empty.Y << ", " << empty.Z;
+    EXPECT_GT(water.Z, water.X + 40.0f) << "blue water";
+    EXPECT_GT(magma.X, magma.Z + 60.0f) << "glowing magma";
+    EXPECT_GT(milk.X + milk.Y + milk.Z, 3.0f * 150.0f) << "pale milk";
 }

@@ -11,6 +11,7 @@
 // of the game in the same user data folder starts with that volume and finds the renamed world with its player; in it
 // the game menu leads back to the checkpoint, and its Leave the game ends the game with the world saved.
 #include "engine/platform/Keyboard.h"
+#include "engine/platform/TextFormat.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -456,6 +457,17 @@ namespace
         script.push_back({"a first player of the new world", 1, [edit] {
                               return edit() && edit()->Player() && edit()->Mode() == PlayerEditMode::FirstPlayers;
                           }});
+        // It has chosen no device, and plays with the keyboard and the mouse: the screen says so, as
+        // the player list does later.
+        script.push_back({"the first player's controls", 10,
+                          [edit]
+                          {
+                              if (!edit())
+                                  return false;
+                              EXPECT_EQ(FindChild<LabelWidget>(edit()->Children(), "DeviceLabel")->Text(),
+                                        TextTable::Get("PlayerEdit.Device.KeyboardMouse"));
+                              return true;
+                          }});
         AddTypeInto(
             script, "player name", [edit]() -> TextBoxWidget* { return edit() ? &edit()->NameTextBox() : nullptr; },
             PlayerName);
@@ -807,7 +819,22 @@ namespace
                                                        list->List().Items().Count() == 1;
                                             }});
                                AddPicture(s, "e2e_menus_screen_layout.png");
-                               AddPickRowWithText(s, "ScreenLayout.Single");
+                               // The one that is in use, and says so.
+                               s.push_back({"the split in use says so", 30,
+                                            []
+                                            {
+                                                ListSelectionDialog* list = TopList();
+                                                return list && LabelWithText(
+                                                                   list, Engine::TextFormat::Format(
+                                                                             TextTable::Get("ScreenLayout.InUse"),
+                                                                             TextTable::Get("ScreenLayout.Single")));
+                                            }});
+                               AddPickFromList(s, "splits",
+                                               [](const ListItem& item)
+                                               {
+                                                   const std::int32_t* layout = item.As<std::int32_t>();
+                                                   return layout && *layout == 0;
+                                               });
                                s.push_back({"the split kept for one player", 60, [] {
                                                 return Idle(ScreenManager::PlayerListScreenName) &&
                                                        SettingsManager::LayoutOptionA() == 0;
@@ -885,6 +912,14 @@ namespace
                           []
                           {
                               EXPECT_NE(LabelHolding(&GameMenu()->ReportPanel(), TextTable::Get("GameMode.Checkpoint")),
+                                        nullptr);
+                              // Made with no seed text: the number chosen at random, as the world's
+                              // properties show it.
+                              const std::optional<std::int32_t>& seed = WorldStore::WorldInfos()[0]->SeedNumber;
+                              EXPECT_TRUE(seed.has_value());
+                              EXPECT_NE(LabelWithText(&GameMenu()->ReportPanel(),
+                                                      Engine::TextFormat::Format(
+                                                          TextTable::Get("WorldProperties.RandomSeed"), seed.value_or(0))),
                                         nullptr);
                               return true;
                           }});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,6 +213,113 @@ TEST_F(ContentIndicesTest, EveryShippedRecipeFitsTheCraftingTable)
         ASSERT_NE(found, nullptr) << recipe->Description;
         EXPECT_EQ(found->ResultValue, recipe->ResultValue) << recipe->Description;
     }
+}
+
+namespace
+{
+    // The slot count of the component of the type in the shipped entity template of the name.
+    int TemplateSlotsCount(const char* entityTemplate, const char* componentType)
+    {
+        pugi::xml_node root = Engine::ContentCache::GetXml("Templates/Database");
+        pugi::xml_node entity = root.find_node(
+            [&](pugi::xml_node n)
+            { return std::string(n.name()) == "EntityTemplate" && std::string(n.attribute("Name").value()) == entityTemplate; });
+        for (pugi::xml_node component : entity.children("ComponentTemplate"))
+            if (std::string(component.find_child_by_attribute("Parameter", "Name", "TypeName").attribute("Value").value()) ==
+                componentType)
+                return component.find_child_by_attribute("Parameter", "Name", "SlotsCount").attribute("Value").as_int();
+        return 0;
+    }
+
+    // The grid as a crafting place holds the items: "craftingId:data", an ingredient that takes any
+    // data with 0.
+    std::array<std::string, 9> AsHeld(std::array<std::string, 9> grid)
+    {
+        for (std::string& cell : grid)
+            if (!cell.empty() && cell.find(':') == std::string::npos)
+                cell += ":0";
+        return grid;
+    }
+} // namespace
+
+// Each recipe made where the game makes it: a recipe that needs no heat on the crafting table's own
+// grid, which gives no heat; one that needs heat in the furnace, whose ingredient slots stand in one
+// row at the top of the grid it asks for a recipe, over the hottest fuel there is.
+TEST_F(ContentIndicesTest, EveryRecipeIsMadeOnTheGridOfThePlaceThatMakesIt)
+{
+    const int tableSide = static_cast<int>(
+        std::sqrt(static_cast<float>(TemplateSlotsCount("CraftingTable", "Game::CraftingGridInventory") - 2)));
+    const int furnaceSlots = TemplateSlotsCount("Furnace", "Game::FurnaceInventory") - 3;
+    ASSERT_EQ(tableSide, 3);
+    ASSERT_GE(furnaceSlots, 1);
+    float hottest = 0.0f;
+    for (const Game::BlockType* block : BlockRegistry::GetBlocks())
+        hottest = std::max(hottest, block->FuelHeatLevel);
+    ASSERT_GT(hottest, 0.0f);
+    for (const auto& recipe : Game::CraftingRecipeBook::Recipes())
+    {
+        SCOPED_TRACE(recipe->Description);
+        int top = 3, bottom = -1, left = 3, right = -1;
+        for (int i = 0; i < 9; ++i)
+            if (!recipe->Ingredients[i].empty())
+            {
+                top = std::min(top, i / 3), bottom = std::max(bottom, i / 3);
+                left = std::min(left, i % 3), right = std::max(right, i % 3);
+            }
+        ASSERT_GE(bottom, 0) << "a recipe of no ingredients";
+        std::array<std::string, 9> grid{};
+        float heat = 0.0f;
+        if (recipe->RequiredHeatLevel > 0.0f)
+        {
+            // The furnace's slots: one row, as many cells as it has ingredient slots.
+            if (top != bottom || right - left >= furnaceSlots)
+            {
+                ADD_FAILURE() << "needs more than the furnace's row of " << furnaceSlots << " ingredient slots";
+                continue;
+            }
+            EXPECT_LE(recipe->RequiredHeatLevel, hottest) << "no fuel burns hot enough";
+            for (int x = left; x <= right; ++x)
+                grid[x - left] = recipe->Ingredients[top * 3 + x];
+            heat = hottest;
+        }
+        else
+        {
+            ASSERT_LT(bottom - top, tableSide);
+            ASSERT_LT(right - left, tableSide);
+            grid = recipe->Ingredients;
+        }
+        std::shared_ptr<Game::CraftingRecipe> found =
+            Game::CraftingRecipeBook::FindMatchingRecipe(nullptr, AsHeld(grid), heat, 100.0f);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ResultValue, recipe->ResultValue);
+        EXPECT_EQ(found->ResultCount, recipe->ResultCount);
+    }
+}
+
+// What a survival player would otherwise find only in the creative inventory or by luck in buried
+// loot has a recipe: the doors and gates, the signs, the campfire, carpet and spikes, the iron hatch,
+// the hammer and chisel, the hand cannon's shot, torches, the bow, arrows and the pail, the sulphur
+// and chalk of powder and pigment, flint for arrows and the bricks of a first furnace.
+TEST_F(ContentIndicesTest, SurvivalMakesWhatOnlyCreativeOrLootGaveBefore)
+{
+    namespace C = Game::Contents;
+    std::set<int> made;
+    for (const auto& recipe : Game::CraftingRecipeBook::Recipes())
+        made.insert(CellValue::Content(recipe->ResultValue));
+    for (int content : {C::PlankDoor, C::IronDoor, C::BarredDoor, C::FieldGate, C::IronGate, C::Signpost, C::WallSign,
+                        C::NoticeBoard, C::WallNoticeBoard, C::Campfire, C::Carpet, C::Spikes, C::IronHatch, C::Hammer,
+                        C::Chisel, C::Shot, C::Sulphur, C::Chalk, C::Torch, C::Bow, C::Arrow, C::EmptyPail, C::Flint,
+                        C::Bricks})
+        EXPECT_TRUE(made.count(content)) << BlockRegistry::ClassName(*BlockRegistry::Block(content)) << " (" << content
+                                         << ") has no recipe";
+    // Bricks come without a furnace too (and not only from slabs of bricks), or the furnace, which
+    // needs them, could never be made.
+    bool coldBricks = false;
+    for (const auto& recipe : Game::CraftingRecipeBook::Recipes())
+        if (CellValue::Content(recipe->ResultValue) == C::Bricks && recipe->RequiredHeatLevel == 0.0f)
+            coldBricks = coldBricks || std::none_of(recipe->Ingredients.begin(), recipe->Ingredients.end(),
+                                                    [](const std::string& i) { return i.rfind("bricks", 0) == 0; });
+    EXPECT_TRUE(coldBricks);
 }
 
 TEST_F(ContentIndicesTest, EveryLootEntryCanDrop)

@@ -3,12 +3,14 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ZipBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -338,7 +340,7 @@ TEST(ZipArchive, HostileArchivesAreRefused)
         EXPECT_THROW(Extract(*archive, archive->ReadEntries()[0]), Engine::EndOfStreamException);
     }
     {
-        // A stored entry whose data runs past the end of the archive.
+        // A stored entry whose data runs past the end of the archive is refused with the directory.
         std::string zip = MakeArchive({{"noise", RandomBytes(3000, 4)}});
         size_t e = EndRecordPosition(zip);
         size_t d = Get32(zip, e + 16);
@@ -346,7 +348,7 @@ TEST(ZipArchive, HostileArchivesAreRefused)
         Put32(zip, d + 24, 0x7FFFFFFF);
         auto archive = open(zip);
         archive->MaxEntrySize = 0xFFFFFFFFu;
-        EXPECT_THROW(Extract(*archive, archive->ReadEntries()[0]), Engine::EndOfStreamException);
+        EXPECT_THROW(archive->ReadEntries(), Engine::FormatException);
     }
     {
         // A directory said to lie beyond the end record, and a directory record cut short.
@@ -375,6 +377,163 @@ TEST(ZipArchive, HostileArchivesAreRefused)
         std::stringstream closed;
         closed.setstate(std::ios::badbit);
         EXPECT_THROW(archive->ExtractEntry(entries[1], closed), Engine::InvalidOperationException);
+    }
+}
+
+// What a small archive can claim to hold: records that share one stream, compressed sizes the
+// file does not have, and stored entries of two sizes are refused with the directory, before
+// anything is unpacked.
+TEST(ZipArchive, EntriesThatShareBytesOrClaimBytesTheFileLacksAreRefused)
+{
+    const std::string megabyte(1 << 20, '\0');
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> make;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"every record its own entry",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             zip.AddDeflated("a.dat", megabyte);
+             zip.AddStored("b.txt", "beta");
+             return zip.Finish();
+         },
+         false},
+        {"two records of one entry",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             size_t big = zip.AddDeflated("big.dat", megabyte);
+             zip.Record(big);
+             zip.Record(big, "copy.dat");
+             return zip.Finish();
+         },
+         true},
+        {"a record that starts inside another entry's data",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             size_t a = zip.AddStored("a.txt", std::string(100, 'a'));
+             zip.AddStored("b.txt", "beta");
+             zip.Record(a);
+             zip.Record(a, "a.txt", 200);
+             return zip.Finish();
+         },
+         true},
+        {"a compressed size past the directory",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             size_t big = zip.AddDeflated("big.dat", megabyte);
+             zip.Record(big, std::nullopt, 1u << 24);
+             return zip.Finish();
+         },
+         true},
+        {"a stored entry of two sizes",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             zip.AddRaw("s.txt", 0, "short", Tests::ZipBytes::Crc("short"), 5000);
+             return zip.Finish();
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        std::stringstream in(c.make());
+        auto archive = ZipArchive::Open(in);
+        if (!c.refused)
+        {
+            auto entries = archive->ReadEntries();
+            EXPECT_EQ(Extract(*archive, entries[0]), megabyte) << c.what;
+            EXPECT_EQ(Extract(*archive, entries[1]), "beta") << c.what;
+            continue;
+        }
+        EXPECT_THROW(archive->ReadEntries(), Engine::FormatException) << c.what;
+    }
+
+    // One entry listed a thousand times in an archive of a few kilobytes.
+    Tests::ZipBytes bomb;
+    size_t big = bomb.AddDeflated("big.dat", megabyte);
+    for (int i = 0; i < 1023; ++i)
+        bomb.Record(big, "big" + std::to_string(i) + ".dat");
+    std::string bytes = bomb.Finish();
+    EXPECT_LT(bytes.size(), 70000u);
+    std::stringstream in(bytes);
+    try
+    {
+        ZipArchive::Open(in)->ReadEntries();
+        ADD_FAILURE() << "the records were read";
+    }
+    catch (const Engine::FormatException& e)
+    {
+        EXPECT_STREQ(e.what(), ZipArchive::OverlapMessage);
+    }
+}
+
+// Entries each just small enough to be free of the ratio rule are held to it together, against the
+// whole archive's size; the check comes before anything is written.
+TEST(ZipArchive, ManySmallEntriesAreHeldToTheRatioTogether)
+{
+    const std::string zeros(ZipArchive::RatioFreeSize, '\0');
+    const std::string packed = Tests::ZipBytes::Deflate(zeros);
+    const uint32_t crc = Tests::ZipBytes::Crc(zeros);
+    auto archiveOf = [&](int count, const std::string& padding)
+    {
+        Tests::ZipBytes zip;
+        for (int i = 0; i < count; ++i)
+            zip.AddRaw("p" + std::to_string(i) + ".dat", 8, packed, crc, ZipArchive::RatioFreeSize);
+        if (!padding.empty())
+            zip.AddStored("padding.bin", padding);
+        return zip.Finish();
+    };
+    struct Case
+    {
+        const char* what;
+        int count;
+        size_t padding;
+        bool refused;
+    };
+    // Each entry is a megabyte packed into about a kilobyte.
+    const Case cases[] = {
+        {"one entry alone", 1, 0, false},
+        {"many entries in a small archive", 16, 0, true},
+        {"many entries with enough other bytes beside them", 16, 120000, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::stringstream in(archiveOf(c.count, RandomBytes(c.padding, 9)));
+        auto archive = ZipArchive::Open(in);
+        archive->MaxCompressionRatio = 200;
+        auto entries = archive->ReadEntries();
+        if (c.refused)
+        {
+            EXPECT_THROW(archive->CheckLimits(entries), Engine::InvalidOperationException) << c.what;
+            // Extraction refuses the entry that passes the limit, having written all before it.
+            int extracted = 0;
+            try
+            {
+                for (const auto& entry : entries)
+                {
+                    Extract(*archive, entry);
+                    ++extracted;
+                }
+            }
+            catch (const Engine::InvalidOperationException&)
+            {
+            }
+            EXPECT_GT(extracted, 0) << c.what;
+            EXPECT_LT(extracted, c.count) << c.what;
+        }
+        else
+        {
+            EXPECT_NO_THROW(archive->CheckLimits(entries)) << c.what;
+            for (const auto& entry : entries)
+                EXPECT_NO_THROW(Extract(*archive, entry)) << c.what << " " << entry.Name;
+        }
     }
 }
 

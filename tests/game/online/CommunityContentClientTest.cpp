@@ -379,6 +379,12 @@ TEST_F(CommunityContentClientTest, ZipBombsAreRefusedBeforeAnythingIsWritten)
         // 64 MB of zeros in some 64 KB: packed a thousand to one.
         {"size=67108864&world=1", "ratio"},
         {"count=5000&world=1", "entries"},
+        // 57 KB whose 1,024 directory records all point at one entry of a megabyte.
+        {"size=1048576&repeat=1023&world=1", "one stream listed many times"},
+        // 1,023 entries of a megabyte each, every one small enough to be free of the ratio rule.
+        {"pieces=1023&piece=1048576&world=1", "many entries each just within the ratio"},
+        // A directory record that claims ten times the compressed bytes the archive holds.
+        {"size=67108864&claim=700000&world=1", "a claimed compressed size"},
     };
     for (const Case& c : cases)
     {
@@ -413,7 +419,8 @@ TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArc
               1)
         << server.State();
 
-    // The published item is listed for its user, and what it links to imports as the world.
+    // The published item is listed for its user, and what it links to imports as the world, under the
+    // name it was published under.
     ListOutcome mine;
     CommunityContentClient::List("", "user-9", "", "World", "", "", "", nullptr, mine.OnList(), mine.OnFailure());
     Wait(mine);
@@ -423,7 +430,7 @@ TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArc
                                      nullptr, download.OnInstalled(), download.OnFailure());
     Wait(download);
     ASSERT_TRUE(download.Succeeded()) << download.Message();
-    EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
+    EXPECT_EQ(WorldNames(), std::vector<std::string>{"My Harbour"});
 }
 
 TEST_F(CommunityContentClientTest, ALinkThatDoesNotImportIsNotPublished)

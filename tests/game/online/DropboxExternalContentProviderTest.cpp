@@ -504,6 +504,8 @@ TEST_F(DropboxProviderTest, CancellingOrNoNetworkEndsTheSignIn)
     Outcome noKey;
     provider.Login(nullptr, noKey.OnDone(), noKey.OnFailure());
     EXPECT_EQ(noKey.Message(), DropboxExternalContentProvider::NoAppKeyMessage);
+    // The player reads it: it speaks of the game, not of the key the developer left out.
+    EXPECT_EQ(std::string(noKey.Message()).find("key"), std::string::npos) << noKey.Message();
 }
 
 TEST_F(DropboxProviderTest, SignsInWithATypedCode)

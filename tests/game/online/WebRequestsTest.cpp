@@ -310,6 +310,69 @@ TEST_F(WebRequestsTest, ATricklingReplyIsGivenUpWhenItsWholeTimeIsOver)
     EXPECT_LT(took, std::chrono::seconds(10));
 }
 
+// A server that answers nothing, or sends its headers and then nothing, or a byte now and then, has
+// stalled once the transfer moved less than the stall bytes in the stall time: the transfer is given
+// up then, not at the end of its whole time, and the message tells which.
+TEST_F(WebRequestsTest, AStalledTransferIsGivenUpAndToldApart)
+{
+    struct Case
+    {
+        std::string mode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"silent", WebRequests::NoAnswerMessage(1)},
+        {"stall", WebRequests::StalledMessage(1)},
+        {"trickle:300", WebRequests::StalledMessage(1)},
+    };
+    for (const Case& c : cases)
+    {
+        server.SetFailure("/bytes", c.mode);
+        Outcome outcome;
+        auto start = std::chrono::steady_clock::now();
+        auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "2000"}}, {}, Game::WebLimits{1 << 20, 600, 1},
+                                     nullptr, outcome.OnSuccess(), outcome.OnFailure());
+        Finish(task, outcome);
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(outcome.Succeeded()) << c.mode;
+        EXPECT_EQ(outcome.Message(), c.message) << c.mode;
+        EXPECT_GE(took, std::chrono::milliseconds(900)) << c.mode;
+        EXPECT_LT(took, std::chrono::seconds(10)) << c.mode;
+    }
+    EXPECT_EQ(WebRequests::StalledMessage(Game::WebLimits::DefaultStallSeconds),
+              "The server sent next to nothing for 30 seconds, so the transfer was given up. Try again later.");
+
+    // A slow transfer that keeps moving is no stall.
+    server.SetFailure("/bytes", "slow:150");
+    Outcome slow;
+    auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "6000"}}, {}, Game::WebLimits{1 << 20, 600, 5},
+                                 nullptr, slow.OnSuccess(), slow.OnFailure());
+    Finish(task, slow);
+    EXPECT_TRUE(slow.Succeeded()) << slow.Message();
+    EXPECT_EQ(slow.Reply(), Pattern(6000));
+}
+
+// A length too long for a number is more than any request takes: refused before the body, never
+// read to the connection's end as a body of unknown length, which a cut would pass as whole.
+TEST_F(WebRequestsTest, ALengthTooLongForANumberIsRefused)
+{
+    GameTests::UserDataFolder userData;
+    server.SetFailure("/bytes", "badlength");
+    Outcome inMemory;
+    auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "50000"}}, {}, nullptr, inMemory.OnSuccess(),
+                                 inMemory.OnFailure());
+    Finish(task, inMemory);
+    EXPECT_FALSE(inMemory.Succeeded());
+    EXPECT_EQ(inMemory.Message(), WebRequests::TooLargeMessage(WebRequests::ServiceReplyLimits.MaxBytes));
+    Outcome toFile;
+    task = WebRequests::GetToFile(server.Address("/bytes?size=50000"), {}, "data:reply.bin", WebRequests::WorldLimits,
+                                  nullptr, nullptr, [done = toFile.OnDone()](std::int64_t) { done(); }, toFile.OnFailure());
+    Finish(task, toFile);
+    EXPECT_FALSE(toFile.Succeeded());
+    EXPECT_EQ(toFile.Message(), WebRequests::TooLargeMessage(WebRequests::WorldLimits.MaxBytes));
+    EXPECT_FALSE(Engine::FileStorage::FileExists("data:reply.bin"));
+}
+
 TEST_F(WebRequestsTest, ADownloadToAFileWritesItPieceByPieceAndLeavesNothingWhenItFails)
 {
     GameTests::UserDataFolder userData;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/core/Exceptions.h"
@@ -84,6 +85,38 @@ TEST(TerrainTest, WorldCoordinatesAndFixedAnswers)
     terrain.HumidityOffset = 3;
     EXPECT_EQ(terrain.SeasonalTemperature(-1, 0), 0);
     EXPECT_EQ(terrain.SeasonalHumidity(-1, 0), 18);
+}
+
+// A coordinate far outside the world (a position from a damaged world file, a body that fell for
+// ever) stays at the edge of the cell range, and the cells of a box are never more than a span.
+TEST(TerrainTest, CellsOfFarCoordinatesStayInsideTheCellRangeAndSpansStayShort)
+{
+    struct Case
+    {
+        float X;
+        int Cell;
+    };
+    const Case cases[] = {{-1.0e30f, -Terrain::MaxCell}, {-3.0e9f, -Terrain::MaxCell}, {1.0e30f, Terrain::MaxCell},
+                          {3.0e9f, Terrain::MaxCell},    {-2.5f, -3},                  {1048575.5f, 1048575},
+                          {std::numeric_limits<float>::infinity(), Terrain::MaxCell},
+                          {-std::numeric_limits<float>::infinity(), -Terrain::MaxCell},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Terrain::ToCell(c.X), c.Cell) << c.X;
+    // A few cells beside the edge are still cells: no sum wraps round.
+    EXPECT_LT(Terrain::ToCell(-1.0e30f) - 16, Terrain::ToCell(-1.0e30f));
+
+    // A body's box of 1.8 cells high at y -1e30: one cell, not the whole integer range.
+    Terrain::CellSpan far = Terrain::ToCellSpan(-1.0e30f, -1.0e30f + 1.8f);
+    EXPECT_EQ(far.First, -Terrain::MaxCell);
+    EXPECT_EQ(far.Last, -Terrain::MaxCell);
+    Terrain::CellSpan box = Terrain::ToCellSpan(-0.5f, 1.2f);
+    EXPECT_EQ(box.First, -1);
+    EXPECT_EQ(box.Last, 1);
+    Terrain::CellSpan huge = Terrain::ToCellSpan(-1.0e30f, 1.0e30f);
+    EXPECT_EQ(huge.Last - huge.First + 1, Terrain::MaxSpan);
+    Terrain::CellSpan empty = Terrain::ToCellSpan(2.0f, 1.0f);
+    EXPECT_LT(empty.Last, empty.First);
 }
 
 TEST(TerrainTest, AllocationErrorsLeaveTheContainerUnchanged)

@@ -291,12 +291,19 @@ TEST(WorldSettingsTest, AFileWithTheOldTimeOfYearKeyStillLoadsItsValue)
     again.Load(*ThroughXml(old));
     EXPECT_EQ(again.TimeOfYear, 0.875f);
 
-    // A stored value that is not a finite number reads as a new world's.
+    // A stored value that is not a finite number is refused as the file is read: the old key's
+    // value stands, and without one the time of year reads as a new world's.
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         old.SetValue(WorldSettings::Keys::TimeOfYear, bad);
         again.Load(*ThroughXml(old));
-        EXPECT_EQ(again.TimeOfYear, 0.125f) << bad;
+        EXPECT_EQ(again.TimeOfYear, 0.875f) << bad;
+        Entities::ValueTree alone;
+        alone.SetValue(WorldSettings::Keys::Name, std::string("Alone"));
+        alone.SetValue(WorldSettings::Keys::TimeOfYear, bad);
+        WorldSettings fresh;
+        fresh.Load(*ThroughXml(alone));
+        EXPECT_EQ(fresh.TimeOfYear, 0.125f) << bad;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "game/worlds/WorldStore.h"
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/ShippedContent.h"
+#include "tests/support/ZipBytes.h"
 
 using Engine::FileStorage;
 using Game::WorldFile;
@@ -419,6 +420,131 @@ TEST_F(WorldStoreTest, HostileArchivesAreRefusedAndLeaveNothing)
     auto other = Archive({{"World.xml", validWorld}, {"Regions\\Region.1.1", "r"}});
     std::string directory = WorldStore::ImportWorld(other);
     EXPECT_EQ(FileStorage::ReadAllText(directory + "/Regions/Region.1.1"), "r");
+}
+
+// Archives of a few kilobytes or megabytes that would unpack into a gigabyte: the import refuses
+// each before it writes anything, with the limit in its message, and leaves no folder behind.
+TEST_F(WorldStoreTest, ArchivesThatWouldUnpackIntoFarMoreThanTheyHoldAreRefused)
+{
+    FileStorage::CreateDirectory("data:Worlds");
+    const std::string megabyte(Game::ZipArchive::RatioFreeSize, '\0');
+    const std::string packed = Tests::ZipBytes::Deflate(megabyte);
+    const std::uint32_t crc = Tests::ZipBytes::Crc(megabyte);
+    // Entries claiming 200 MB each, as many bytes given as their ratio needs; never unpacked.
+    const std::uint32_t claimed = 200u << 20;
+    const std::string claimBytes = std::string(claimed / 150, 'z');
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one entry listed 1,023 times",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             zip.AddStored("World.xml", validWorld);
+             std::size_t big = zip.AddRaw("big.dat", 8, packed, crc, Game::ZipArchive::RatioFreeSize);
+             zip.Record(0);
+             for (int i = 0; i < 1023; ++i)
+                 zip.Record(big, "Regions/big" + std::to_string(i) + ".dat");
+             return zip.Finish();
+         },
+         Game::ZipArchive::OverlapMessage},
+        {"1,023 entries of a megabyte each",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             zip.AddStored("World.xml", validWorld);
+             for (int i = 0; i < 1023; ++i)
+                 zip.AddRaw("Regions/p" + std::to_string(i) + ".dat", 8, packed, crc, Game::ZipArchive::RatioFreeSize);
+             return zip.Finish();
+         },
+         nullptr},
+        {"compressed sizes the file does not hold",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             zip.AddStored("World.xml", validWorld);
+             std::size_t big = zip.AddRaw("big.dat", 8, packed, crc, claimed);
+             zip.Record(0);
+             zip.Record(big, std::nullopt, claimed / 100);
+             return zip.Finish();
+         },
+         "A ZIP entry claims more compressed bytes than the archive holds: big.dat"},
+        {"three entries of 200 MB, each packed within the ratio",
+         [&]
+         {
+             Tests::ZipBytes zip;
+             zip.AddStored("World.xml", validWorld);
+             for (int i = 0; i < 3; ++i)
+                 zip.AddRaw("Regions/r" + std::to_string(i), 8, claimBytes, 0, claimed);
+             return zip.Finish();
+         },
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::stringstream archive(c.make());
+        try
+        {
+            WorldStore::ImportWorld(archive);
+            ADD_FAILURE() << "imported";
+        }
+        catch (const std::exception& e)
+        {
+            EXPECT_EQ(std::string(e.what()), c.message ? std::string(c.message) : WorldStore::ImportTooLargeMessage());
+        }
+        EXPECT_TRUE(FileStorage::ListDirectoryNames("data:Worlds").empty());
+    }
+    EXPECT_EQ(WorldStore::ImportTooLargeMessage(),
+              "The world is larger than the game imports (512 MB at most, 256 MB a file), or packed to hide its size; "
+              "nothing was imported.");
+
+    // Two of the entries keep within the total: the import goes on to unpack them, and the data that
+    // does not inflate fails it whole.
+    Tests::ZipBytes two;
+    two.AddStored("World.xml", validWorld);
+    for (int i = 0; i < 2; ++i)
+        two.AddRaw("Regions/r" + std::to_string(i), 8, claimBytes, 0, claimed);
+    std::stringstream archive(two.Finish());
+    EXPECT_THROW(WorldStore::ImportWorld(archive), Engine::Exception);
+    EXPECT_TRUE(FileStorage::ListDirectoryNames("data:Worlds").empty());
+}
+
+// A pack comes in only with its world: an archive whose world fails installs none of its packs,
+// wherever they stand in it.
+TEST_F(WorldStoreTest, AnArchiveWhoseWorldFailsInstallsNoneOfItsPacks)
+{
+    FileStorage::CreateDirectory("data:Worlds");
+    std::vector<std::string> imported;
+    WorldStore::Content().ImportItem = [&](std::istream&, const std::string& extension, const std::string& name)
+    { imported.push_back(name + extension); };
+    auto make = [&](const std::string& world, bool breakWorld)
+    {
+        Tests::ZipBytes zip;
+        zip.AddStored("Content/Autumn.cwtex", "texture bytes");
+        if (breakWorld)
+            zip.AddRaw("World.xml", 0, world, Tests::ZipBytes::Crc(world) ^ 1, static_cast<std::uint32_t>(world.size()));
+        else
+            zip.AddStored("World.xml", world);
+        return zip.Finish();
+    };
+    {
+        std::stringstream archive(make(validWorld, true));
+        EXPECT_THROW(WorldStore::ImportWorld(archive), Engine::FormatException);
+    }
+    {
+        std::stringstream archive(make("<Settings/>", false));
+        EXPECT_THROW(WorldStore::ImportWorld(archive), Engine::InvalidOperationException);
+    }
+    EXPECT_TRUE(imported.empty());
+    EXPECT_TRUE(FileStorage::ListDirectoryNames("data:Worlds").empty());
+    std::stringstream archive(make(validWorld, false));
+    WorldStore::ImportWorld(archive);
+    EXPECT_EQ(imported, std::vector<std::string>{"Autumn.cwtex"});
 }
 
 TEST_F(WorldStoreTest, ImportStopsAtThirtyWorlds)

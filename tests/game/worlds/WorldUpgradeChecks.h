@@ -25,6 +25,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CompressedChunkStore.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/worlds/ContentNumbering.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatNames.h"
 #include "game/worlds/WorldInfo.h"
@@ -120,7 +121,8 @@ namespace UpgradeChecks
                         int expected = y < 128        ? OldWorlds::Cell(c, x, y, z, OldWorlds::Encoding::Final)
                                        : format >= 30 ? OldWorlds::HighCell(c, x, y, z)
                                                       : 0;
-                        expected &= ~0x3C00;
+                        // Every old world was saved in the first content numbering.
+                        expected = Game::ContentNumbering::RenumberValue(expected & ~0x3C00);
                         if (chunk.ReadCellLocal(x, y, z) != expected && ++wrong <= 5)
                             ADD_FAILURE() << "cell " << x << "," << y << "," << z << " of chunk " << c.X << "," << c.Z
                                           << ": " << chunk.ReadCellLocal(x, y, z) << " instead of " << expected;

@@ -14,6 +14,7 @@
 #include "game/worlds/WorldFormatConverter.h"
 #include "game/worlds/WorldFormatVersions.h"
 #include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/support/WorldTestSupport.h"
@@ -210,4 +211,26 @@ TEST(WorldVersionManagerTest, RecordLaunchedVersion)
     WorldVersionManager::RecordLaunchedVersion();
     EXPECT_EQ(WorldVersionManager::PreviousVersion(), "1.32.0.0");
     Game::SettingsManager::LastLaunchedVersion(saved);
+}
+
+// A save killed while it wrote the world file or its backup leaves the temporary file beside it
+// (about one kill in ten did). The next open keeps the world file it chose and deletes them.
+TEST(WorldVersionManagerTest, OpeningAWorldDeletesTheTemporaryFilesOfAStoppedSave)
+{
+    GameTests::UserDataFolder userData;
+    GameTests::LightTemplates templates;
+    Game::WorldSettings settings;
+    settings.Name = "Killed";
+    std::string directory = Game::WorldStore::CreateWorld(settings)->DirectoryName;
+    WorldVersionManager::UpgradeWorld(directory);
+    std::string world = Engine::FileStorage::ReadAllText(directory + "/" + Game::WorldFile::FileName);
+    for (const char* name : {"World.xml.new", "World.xml.bak.new"})
+        Engine::FileStorage::WriteAllText(directory + "/" + name, "<World Version=\"1.32\"><Subsys");
+    // One of them cut short, one whole: neither is ever read.
+    Engine::FileStorage::WriteAllText(directory + "/World.xml.new", world + "<!-- newer -->");
+
+    WorldVersionManager::UpgradeWorld(directory);
+    EXPECT_FALSE(Engine::FileStorage::FileExists(directory + "/World.xml.new"));
+    EXPECT_FALSE(Engine::FileStorage::FileExists(directory + "/World.xml.bak.new"));
+    EXPECT_EQ(Engine::FileStorage::ReadAllText(directory + "/" + Game::WorldFile::FileName), world);
 }

@@ -13,7 +13,10 @@ Built-in routes:
                    neither XML nor JSON, "slow:<ms>" sends the headers at once and then each 1024-byte
                    piece of the body after a pause of <ms>, "stall" sends the headers and then
                    nothing until the client goes away (or a minute has passed), "cut" sends the
-                   headers and half of the body and closes the connection. {"fail": null} or
+                   headers and half of the body and closes the connection, "silent" answers
+                   nothing at all until the client goes away (or a minute has passed),
+                   "badlength" announces a length too long for any number and sends half of the body,
+                   "slownolength:<ms>" is "slow" without the length. {"fail": null} or
                    {"clear": true} ends every failure.
   GET  /_state     the shared server state as JSON (byte values appear as "<n bytes>").
   ANY  /echo       the request as JSON: method, path, query, headers, body (text) and body length.
@@ -21,7 +24,9 @@ Built-in routes:
   GET  /status     ?code=C&text=T answers status C with the body T.
   GET  /zipbomb    a ZIP archive made on the fly: ?size=N gives one entry "big.dat" of N zero bytes,
                    deflated; &count=C adds C tiny entries "f<i>.txt"; &world=1 adds a "World.xml"
-                   that names a world. Nothing of it is stored.
+                   that names a world; &repeat=R lists big.dat R more times under other names;
+                   &claim=B makes big.dat's directory record claim B compressed bytes; &pieces=P
+                   adds P entries "p<i>.dat" of &piece=B zero bytes each. Nothing of it is stored.
 """
 
 import argparse
@@ -136,6 +141,20 @@ def make_handler(router, state):
                 return handler(request)
 
         def reply(self, status, headers, body, mode):
+            if mode == "silent":
+                # The request was read; no answer comes until the client goes away.
+                select.select([self.connection], [], [], 60.0)
+                self.close_connection = True
+                return
+            if mode and mode.startswith("slownolength:"):
+                headers = dict(headers)
+                headers[NO_LENGTH_HEADER] = "1"
+                mode = "slow:" + mode.split(":", 1)[1]
+            if mode == "badlength":
+                headers = dict(headers)
+                headers[NO_LENGTH_HEADER] = "1"
+                headers["Content-Length"] = "9" * 30
+                mode = "cut"
             if mode and mode.startswith("status:"):
                 status, headers, body = int(mode[7:]), {"Content-Type": "text/plain"}, b"Injected failure"
             elif mode == "malformed":
@@ -224,9 +243,11 @@ def builtin_routes(router):
         return int(request.query.get("code", "500")), {"Content-Type": "text/plain"}, request.query.get("text", "").encode("utf-8")
 
     def zipbomb(request):
+        q = request.query
         return 200, {"Content-Type": "application/zip"}, make_zip(
-            int(request.query.get("size", "0")), int(request.query.get("count", "0")), bool(request.query.get("world"))
-        )
+            int(q.get("size", "0")), int(q.get("count", "0")), bool(q.get("world")), repeat=int(q.get("repeat", "0")),
+            claim=int(q["claim"]) if "claim" in q else None, pieces=int(q.get("pieces", "0")),
+            piece=int(q.get("piece", "0")))
 
     router.add("*", "/echo", echo)
     router.add("GET", "/zipbomb", zipbomb)
@@ -234,7 +255,7 @@ def builtin_routes(router):
     router.add("GET", "/status", status)
 
 
-def make_zip(size, count, world):
+def make_zip(size, count, world, repeat=0, claim=None, pieces=0, piece=0):
     """A ZIP archive whose big entry is deflated as it is made, so that no more than a megabyte of
     it is ever held uncompressed."""
     import struct
@@ -243,8 +264,24 @@ def make_zip(size, count, world):
     directory = bytearray()
     entries = 0
 
-    def add(name, chunks, method):
+    def record(name, method, crc, compressed, length, offset):
         nonlocal entries
+        encoded = name.encode("utf-8")
+        directory.extend(struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0x21, crc, compressed, length,
+                                     len(encoded), 0, 0, 0, 0, 0, offset))
+        directory.extend(encoded)
+        entries += 1
+
+    def add_packed(name, method, crc, data, length, claimed=None):
+        encoded = name.encode("utf-8")
+        offset = len(out)
+        out.extend(struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, crc, len(data), length, len(encoded), 0))
+        out.extend(encoded)
+        out.extend(data)
+        record(name, method, crc, len(data) if claimed is None else claimed, length, offset)
+        return (method, crc, len(data), length, offset)
+
+    def add(name, chunks, method, claimed=None):
         crc = 0
         length = 0
         compressor = zlib.compressobj(9, zlib.DEFLATED, -15) if method == 8 else None
@@ -255,21 +292,23 @@ def make_zip(size, count, world):
             data += compressor.compress(chunk) if compressor else chunk
         if compressor:
             data += compressor.flush()
-        encoded = name.encode("utf-8")
-        offset = len(out)
-        out.extend(struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, crc, len(data), length, len(encoded), 0))
-        out.extend(encoded)
-        out.extend(data)
-        directory.extend(struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0x21, crc, len(data), length,
-                                     len(encoded), 0, 0, 0, 0, 0, offset))
-        directory.extend(encoded)
-        entries += 1
+        return add_packed(name, method, crc, bytes(data), length, claimed)
 
     if world:
         add("World.xml", [b'<?xml version="1.0" encoding="utf-8"?><World />'], 0)
     if size > 0:
         block = bytes(1 << 20)
-        add("big.dat", (block[: min(len(block), size - start)] for start in range(0, size, len(block))), 8)
+        big = add("big.dat", (block[: min(len(block), size - start)] for start in range(0, size, len(block))), 8, claim)
+        for i in range(repeat):
+            record("big%d.dat" % i, *big)
+    if pieces > 0:
+        # Every piece is the same zeros: packed once.
+        zeros = bytes(piece)
+        packed = zlib.compressobj(9, zlib.DEFLATED, -15)
+        data = packed.compress(zeros) + packed.flush()
+        crc = zlib.crc32(zeros)
+        for i in range(pieces):
+            add_packed("p%d.dat" % i, 8, crc, data, piece)
     for i in range(count):
         add("f%d.txt" % i, [b"x"], 0)
     start = len(out)

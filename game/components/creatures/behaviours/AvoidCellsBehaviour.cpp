@@ -14,6 +14,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/MarkedCellsSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::Vector3;
 
@@ -33,8 +34,8 @@ namespace Game
         cells = Container()->FindSubsystem<MarkedCellsSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        dayRange = values.GetValue<float>("DayRange");
-        nightRange = values.GetValue<float>("NightRange");
+        dayRange = values.GetBoundedValue("DayRange", 0.0f, WorldLimits::MaxRange);
+        nightRange = values.GetBoundedValue("NightRange", 0.0f, WorldLimits::MaxRange);
         checkOffset = random.Float(0.0f, 10.0f);
         machine.AddState(
             Inactive,

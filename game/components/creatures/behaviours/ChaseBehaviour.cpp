@@ -23,6 +23,7 @@
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 using Engine::Vector3;
@@ -56,14 +57,14 @@ namespace Game
         miner = Entity()->FindComponent<MinerComponent>(true);
         wander = Entity()->FindComponent<WanderBehaviour>(false);
         model = Entity()->FindComponent<CreatureModelComponent>(true);
-        dayChaseRange = values.GetValue<float>("DayChaseRange");
-        nightChaseRange = values.GetValue<float>("NightChaseRange");
-        dayChaseTime = values.GetValue<float>("DayChaseTime");
-        nightChaseTime = values.GetValue<float>("NightChaseTime");
+        dayChaseRange = values.GetBoundedValue("DayChaseRange", 0.0f, WorldLimits::MaxRange);
+        nightChaseRange = values.GetBoundedValue("NightChaseRange", 0.0f, WorldLimits::MaxRange);
+        dayChaseTime = values.GetBoundedValue("DayChaseTime", 0.0f, WorldLimits::MaxDuration);
+        nightChaseTime = values.GetBoundedValue("NightChaseTime", 0.0f, WorldLimits::MaxDuration);
         autoChaseMask = values.GetValue<int>("AutoChaseMask");
-        autoChaseProbability = values.GetValue<float>("AutoChaseProbability");
-        chaseWhenAttackedProbability = values.GetValue<float>("ChaseWhenAttackedProbability");
-        chaseOnTouchProbability = values.GetValue<float>("ChaseOnTouchProbability");
+        autoChaseProbability = values.GetBoundedValue("AutoChaseProbability", 0.0f, 1.0f);
+        chaseWhenAttackedProbability = values.GetBoundedValue("ChaseWhenAttackedProbability", 0.0f, 1.0f);
+        chaseOnTouchProbability = values.GetBoundedValue("ChaseOnTouchProbability", 0.0f, 1.0f);
         hub->Health()->AttackedBy.Add([this](CreatureHub* attacker) { OnAttacked(attacker); });
         hub->Body()->CollidedWithBody.Add([this](BodyComponent& other) { OnTouched(other); });
 

@@ -17,6 +17,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::Vector3;
 
@@ -40,7 +41,7 @@ namespace Game
         escape = Entity()->FindComponent<SwimEscapeBehaviour>(true);
         std::string name = values.GetValue<std::string>("DigInBlockName");
         blockIndex = name.empty() ? 0 : BlockRegistry::FindByName(name, true)->BlockIndex;
-        digDepth = values.GetValue<float>("DigInDepth");
+        digDepth = values.GetBoundedValue("DigInDepth", 0.0f, WorldLimits::MaxBoxSize);
         hub->Body()->CollidedWithBody.Add([this](BodyComponent& other) { OnTouched(other); });
         machine.AddState(
             Inactive, [this] { importance = 0.0f; },

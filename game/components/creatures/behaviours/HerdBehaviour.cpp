@@ -12,6 +12,7 @@
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::Vector3;
 
@@ -31,7 +32,7 @@ namespace Game
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
         herdName = values.GetValue<std::string>("HerdName");
-        herdingRange = values.GetValue<float>("HerdingRange");
+        herdingRange = values.GetBoundedValue("HerdingRange", 0.0f, WorldLimits::MaxRange);
         defendsHerd = values.GetValue<bool>("DefendsHerd");
         hub->Health()->AttackedBy.Add(
             [this](CreatureHub* attacker)

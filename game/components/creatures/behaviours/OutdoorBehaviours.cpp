@@ -29,6 +29,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::MathHelpers;
 using Engine::Vector2;
@@ -179,7 +180,7 @@ namespace Game
         auto* eggs = dynamic_cast<TemplateDefinedItemBlock*>(BlockRegistry::Block(TemplateDefinedItemBlock::Index));
         if (eggs == nullptr)
             throw Engine::InvalidCastException("The egg content is not an egg block.");
-        layFrequency = values.GetValue<float>("LayFrequency");
+        layFrequency = values.GetBoundedValue("LayFrequency", 0.0f, WorldLimits::MaxFactor);
         const Entities::TemplateObject* source = Entity()->Values().Template();
         eggType = source != nullptr ? eggs->FindEntry(source->Name()) : nullptr;
         AddIdleState(machine, *this, Move);

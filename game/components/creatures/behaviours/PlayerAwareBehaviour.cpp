@@ -13,6 +13,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -23,8 +24,8 @@ namespace Game
         bodies = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        dayRange = values.GetValue<float>("DayRange");
-        nightRange = values.GetValue<float>("NightRange");
+        dayRange = values.GetBoundedValue("DayRange", 0.0f, WorldLimits::MaxRange);
+        nightRange = values.GetBoundedValue("NightRange", 0.0f, WorldLimits::MaxRange);
     }
 
     void PlayerAwareBehaviour::AddInactiveState(std::function<void()> update)

@@ -22,6 +22,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
@@ -344,8 +345,8 @@ namespace Game
         mount = Entity()->FindComponent<MountComponent>(true);
         ridden = Entity()->FindComponent<RiddenBehaviour>(true);
         eat = Entity()->FindComponent<EatBehaviour>(true);
-        unrulyProbability = values.GetValue<float>("UnrulyProbability");
-        unrulyUntil = values.GetValue<double>("UnrulyUntil");
+        unrulyProbability = values.GetBoundedValue("UnrulyProbability", 0.0f, 1.0f);
+        unrulyUntil = values.GetBoundedValue("UnrulyUntil", -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         checkPhase = random.Float(0.0f, 100.0f);
         isVariant = IsRideableVariant(*Entity());
         machine.AddState(Inactive, nullptr,

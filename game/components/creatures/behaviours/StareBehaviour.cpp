@@ -17,6 +17,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 using Engine::Vector3;
@@ -37,7 +38,7 @@ namespace Game
         bodies = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        stareRange = values.GetValue<float>("StareRange");
+        stareRange = values.GetBoundedValue("StareRange", 0.0f, WorldLimits::MaxRange);
         machine.AddState(
             Inactive, [this] { importance = 0.0f; },
             [this]
@@ -112,7 +113,7 @@ namespace Game
     {
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
         LoadRanges(values);
-        stopDistance = values.GetValue<float>("StopDistance");
+        stopDistance = values.GetBoundedValue("StopDistance", 0.0f, WorldLimits::MaxRange);
         AddInactiveState([this] { UpdateInactive(); });
         machine.AddState(
             Move,

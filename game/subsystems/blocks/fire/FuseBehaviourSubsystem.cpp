@@ -24,6 +24,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 
 namespace Game
 {
@@ -191,7 +192,7 @@ namespace Game
             Entities::ValueTree* child = entry.Value.Tree();
             if (child == nullptr)
                 continue;
-            AddFuse(child->GetValue<Engine::Point3>(PointKey), child->GetValue<float>(TimeLeftKey));
+            AddFuse(child->GetValue<Engine::Point3>(PointKey), child->GetBoundedValue(TimeLeftKey, 0.0f, WorldLimits::MaxDuration));
         }
     }
 

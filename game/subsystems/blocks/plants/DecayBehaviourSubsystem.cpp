@@ -8,6 +8,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -39,7 +40,7 @@ namespace Game
         subscribed = false;
         itemScanner = Container()->FindSubsystem<ItemScannerSubsystem>(false);
         // A world saved before it had a scan clock does not owe its items all the time it was played.
-        lastScanTime = values.GetValue<double>(LastScanTimeKey, worldInfo->TotalGameTime());
+        lastScanTime = values.GetBoundedValue(LastScanTimeKey, worldInfo->TotalGameTime(), -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
         scanMinute = values.GetValue<int>(ScanMinuteKey, 0);
         if (itemScanner != nullptr)
         {

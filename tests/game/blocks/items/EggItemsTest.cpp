@@ -432,6 +432,12 @@ TEST(ShippedEggsTest, TheShippedDatabaseGivesTheEggTheirKinds)
     EXPECT_LT(feeding, egg.Entries().Count());
     EXPECT_EQ(egg.GetDisplayName(nullptr, CellValue::Make(Egg, 0, TemplateDefinedItemBlock::SetIndex(1, 0))),
               "Boiled " + egg.Entries()[0]->DisplayName + " Egg");
+    // The boiled egg says what boiling did; the laid one keeps the table's words, which tell how to boil it.
+    const int boiled = CellValue::Make(Egg, 0, TemplateDefinedItemBlock::SetIndex(1, 0));
+    const int raw = CellValue::Make(Egg, 0, TemplateDefinedItemBlock::SetIndex(2, 0));
+    EXPECT_EQ(egg.GetDescription(boiled), TemplateDefinedItemBlock::BoiledDescription);
+    EXPECT_NE(egg.GetDescription(raw), egg.GetDescription(boiled));
+    EXPECT_NE(egg.GetDescription(raw).find("Boiled in a pail"), std::string::npos) << egg.GetDescription(raw);
     // A fresh laid egg wears once and then rots.
     const int laid = CellValue::Make(Egg, 0, TemplateDefinedItemBlock::SetIndex(2, 0));
     const int worn = Game::BlockRegistry::DamageItem(laid, 1);

@@ -20,15 +20,19 @@
 #include "game/dialogs/world/SpawnDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
+#include "game/screens/GameScreen.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
+#include "game/shell/PerformanceStats.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
+#include "game/ui/views/GameViewsContainerWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -70,6 +75,15 @@ namespace
             // Fully shown.
             Frames(12);
             return dialog;
+        }
+
+        // The game menu as the game lays it out, shown over the parent (null: the current screen).
+        std::shared_ptr<Dialog> ShowGameMenuLayout(ContainerWidget* parent)
+        {
+            auto menu = std::make_shared<Dialog>();
+            WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
+            DialogManager::ShowDialog(parent, menu);
+            return menu;
         }
 
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
@@ -257,6 +271,42 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
     EXPECT_EQ(differing, 0) << "of " << total << " pixels in the box, some show the menu behind";
 }
 
+TEST_F(DialogsGlTest, TheStatisticsLineStandsClearOfTheGameMenu)
+{
+    // The game's screen, with the pause menu over it as the game lays it out.
+    ScreenManager::AddScreen(ScreenManager::GameScreenName, std::make_shared<GameScreen>());
+    ScreenManager::SwitchScreen(ScreenManager::GameScreenName);
+    Frames(12);
+    EXPECT_TRUE(PerformanceStats::BelowTheGameBars()) << "in the game, below the player's bars";
+    std::shared_ptr<Dialog> menu = ShowGameMenuLayout(nullptr);
+    EXPECT_FALSE(PerformanceStats::BelowTheGameBars()) << "in the corner, above the menu";
+    // As wide as the line gets: memory figures of four digits.
+    const std::string widest = "9999MB 9999MB 100% 60fps";
+    bool saved = SettingsManager::DisplayStatisticsText();
+    for (Engine::Point2 size : {Engine::Point2(1280, 720), Engine::Point2(1920, 1080), Engine::Point2(1024, 768),
+                                Engine::Point2(800, 600)})
+    {
+        std::string name = std::to_string(size.X) + "x" + std::to_string(size.Y);
+        SCOPED_TRACE(name);
+        UseTargetSize(size.X, size.Y);
+        Frames(12);
+        Engine::BoundingRectangle line =
+            PerformanceStats::TextBounds(size.X, size.Y, widest, PerformanceStats::BelowTheGameBars());
+        Engine::BoundingRectangle box = menu->GlobalBounds();
+        bool apart = box.Max.X <= line.Min.X || line.Max.X <= box.Min.X || box.Max.Y <= line.Min.Y ||
+                     line.Max.Y <= box.Min.Y;
+        EXPECT_TRUE(apart) << "the line (" << line.Min.X << ", " << line.Min.Y << ") - (" << line.Max.X << ", "
+                           << line.Max.Y << ") runs into the menu's box from (" << box.Min.X << ", " << box.Min.Y
+                           << ")";
+        SettingsManager::DisplayStatisticsText(true);
+        Engine::GraphicsDevice::RenderTarget(target);
+        PerformanceStats::Draw();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        SettingsManager::DisplayStatisticsText(saved);
+        Save(*Picture(), ("dialog_game_menu_statistics_" + name + ".png").c_str());
+    }
+}
+
 TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGameMenu)
 {
     UseTargetSize(1280, 720);
@@ -266,9 +316,7 @@ TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGam
     view->VerticalAlignment(WidgetAlignment::Near);
     ScreenManager::CurrentScreen()->Children().Add(view);
     Frames(1);
-    auto menu = std::make_shared<Dialog>();
-    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
-    DialogManager::ShowDialog(view.get(), menu);
+    std::shared_ptr<Dialog> menu = ShowGameMenuLayout(view.get());
     Frames(12);
     std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
     auto more = ListSelectionDialog::WithText(
@@ -287,6 +335,40 @@ TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGam
     EXPECT_LT(box.Min.Y - area.Min.Y, ListSelectionDialog::TopBarHeight * unit);
     // Two items and a half show (the rest scrolls), where a top bar's room would leave one and a half.
     EXPECT_GE(more->ContentSize().Y, 2.5f * 60.0f);
+}
+
+TEST_F(DialogsGlTest, InViewsSideBySideTheMoreListStandsOverTheGameMenuOfItsView)
+{
+    UseTargetSize(1280, 720);
+    int saved = SettingsManager::LayoutOptionB();
+    SettingsManager::LayoutOptionB(static_cast<int>(ScreenLayout::TwoSideBySide));
+    // Two players' views as the game shares the screen between them: each laid out at twice its
+    // share and shown at half the scale, measuring what it holds without a limit.
+    auto views = std::make_shared<GameViewsContainerWidget>();
+    auto left = std::make_shared<CanvasWidget>();
+    views->Children().Add(left);
+    views->Children().Add(std::make_shared<CanvasWidget>());
+    ScreenManager::CurrentScreen()->Children().Add(views);
+    Frames(1);
+    std::shared_ptr<Dialog> menu = ShowGameMenuLayout(left.get());
+    Frames(12);
+    std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2), ListItem(3), ListItem(4), ListItem(5)};
+    auto more = ListSelectionDialog::WithText(
+        TextTable::Get("GameMenu.More"), items, 60.0f,
+        [](const ListItem& item) { return "Entry " + std::to_string(*item.As<int>()); }, nullptr);
+    DialogManager::ShowDialog(left.get(), more);
+    Frames(12);
+    Save(*Picture(), "dialog_more_over_game_menu_side_by_side.png");
+    const Engine::BoundingRectangle box = more->Box().GlobalBounds();
+    const Engine::BoundingRectangle pause = menu->Children()[0]->GlobalBounds();
+    const Engine::BoundingRectangle area = left->GlobalBounds();
+    EXPECT_TRUE(box.Min.X >= area.Min.X && box.Max.X <= area.Max.X && box.Min.Y >= area.Min.Y &&
+                box.Max.Y <= area.Max.Y)
+        << "the list stays in its player's view";
+    // Over the pause box, whose edges it does not cross, and centred as the menu is.
+    EXPECT_TRUE(box.Min.X >= pause.Min.X && box.Max.X <= pause.Max.X) << box.Min.X << " - " << box.Max.X;
+    EXPECT_NEAR((box.Min.Y + box.Max.Y) / 2.0f, (pause.Min.Y + pause.Max.Y) / 2.0f, 2.0f);
+    SettingsManager::LayoutOptionB(saved);
 }
 
 TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)
@@ -462,6 +544,32 @@ TEST_F(DialogsGlTest, ACopiedTextIsOnTheClipboardBeforeTheDialogIsShown)
     Save(*Picture(), "dialog_copied_text.png");
     Click(dialog->CloseButton());
     ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    Engine::Clipboard::SetPlatform(nullptr, nullptr);
+}
+
+TEST_F(DialogsGlTest, EveryBoxWithOneButtonClosesWithReturn)
+{
+    static std::string clipboard;
+    Engine::Clipboard::SetPlatform([] { return clipboard; }, [](const std::string& t) { clipboard = t; });
+    struct Case
+    {
+        const char* Name;
+        std::function<std::shared_ptr<Dialog>()> Make;
+    };
+    const Case cases[] = {
+        {"a message", [] { return std::make_shared<MessageDialog>("Title", "Text", "OK", "", nullptr); }},
+        {"a shared link", [] { return std::make_shared<CopiedTextDialog>("https://example.org/a"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        DialogManager::ShowDialog(nullptr, c.Make());
+        Frames(12);
+        ASSERT_TRUE(DialogManager::HasDialogs(nullptr));
+        Key(Engine::Key::Enter);
+        EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }, 60));
+        DialogManager::Reset();
+    }
     Engine::Clipboard::SetPlatform(nullptr, nullptr);
 }
 

@@ -654,6 +654,18 @@ TEST_F(ScreensGlTest, TheHelpListsItsTopicsShowsTheirPagesAndReturnsWhereItWasOp
                 return *topics.Children()[i];
         throw std::runtime_error("no widget for the item");
     };
+    // The first topic's title stands as far below the list's top edge as the second below the first.
+    {
+        auto title = [&](int index) -> Engine::BoundingRectangle
+        {
+            ContainerWidget* row = itemWidget(index).AsContainer();
+            return FindChild<LabelWidget>(row->Children(), "Title")->GlobalBounds();
+        };
+        float frameTop = topics.ParentWidget()->GlobalBounds().Min.Y;
+        float above = title(0).Min.Y - frameTop;
+        float between = title(1).Min.Y - title(0).Max.Y;
+        EXPECT_GE(above, 0.8f * between) << "above the first " << above << ", between two " << between;
+    }
     for (int visit = 0; visit < 2; ++visit)
     {
         Click(itemWidget(0));

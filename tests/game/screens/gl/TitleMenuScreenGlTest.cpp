@@ -75,6 +75,45 @@ TEST_F(TitleMenuScreenGlTest, EachButtonOpensTheScreenItIsNamedAfter)
     }
 }
 
+TEST_F(TitleMenuScreenGlTest, OnATallWindowTheButtonsAreShownLargerAndStillOpenTheirScreens)
+{
+    struct Case
+    {
+        int Width, Height;
+        float Scale;
+    };
+    const char* names[] = {ScreenManager::WorldListScreenName, ScreenManager::HelpScreenName,
+                           ScreenManager::ContentMenuScreenName, ScreenManager::SettingsMenuScreenName, "QuitButton"};
+    // A wide window keeps the buttons as they are; a narrow tall one shows them larger, whole and
+    // apart on the screen, tall enough to hit as on a desktop.
+    for (const Case& c : {Case{1280, 720, 1.0f}, Case{1024, 768, 1.0f}, Case{480, 720, 1.6f}, Case{720, 1280, 1.6f}})
+    {
+        std::string size = std::to_string(c.Width) + "x" + std::to_string(c.Height);
+        SCOPED_TRACE(size);
+        UseTargetSize(c.Width, c.Height);
+        Switch(ScreenManager::TitleScreenName);
+        EXPECT_FLOAT_EQ(TitleMenuScreen::ButtonsScale(title->ActualSize().Y), c.Scale);
+        const float unit = static_cast<float>(c.Width) / ScreenManager::InterfaceWidth;
+        for (size_t i = 0; i < std::size(names); ++i)
+        {
+            Engine::BoundingRectangle b = Button(names[i]).GlobalBounds();
+            EXPECT_NEAR(b.Max.Y - b.Min.Y, Button(names[i]).ActualSize().Y * c.Scale * unit, 1.0f) << names[i];
+            EXPECT_TRUE(b.Min.X >= 0.0f && b.Min.Y >= 0.0f && b.Max.X <= static_cast<float>(c.Width) &&
+                        b.Max.Y <= static_cast<float>(c.Height))
+                << names[i];
+            if (c.Width < c.Height)
+                EXPECT_GE(b.Max.Y - b.Min.Y, 40.0f) << names[i];
+            for (size_t j = i + 1; j < std::size(names); ++j)
+                EXPECT_FALSE(Overlap(Button(names[i]), Button(names[j])).has_value()) << names[i] << " " << names[j];
+        }
+        Save(*Picture(), ("screen_title_" + size + ".png").c_str());
+    }
+    // A click where the larger button is shown opens its screen.
+    Click(Button(ScreenManager::HelpScreenName));
+    ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(ScreenManager::GetScreenName(ScreenManager::CurrentScreen()), ScreenManager::HelpScreenName);
+}
+
 TEST_F(TitleMenuScreenGlTest, TheSettingsButtonDoesNothingWhileTheSettingsMenuIsNotInTheGame)
 {
     Switch(ScreenManager::TitleScreenName);

@@ -4,6 +4,7 @@
 // deletions.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,10 +21,12 @@
 #include "engine/platform/FileStorage.h"
 #include "game/dialogs/Dialog.h"
 #include "game/shell/content/ContentPackManager.h"
+#include "game/shell/content/DesignPackManager.h"
 #include "game/shell/content/ExternalContentManager.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/shell/content/TexturePackManager.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ZipBytes.h"
 
 using namespace Game;
 
@@ -138,6 +141,102 @@ TEST_F(ContentPacksTest, ImportsCheckTheImageSizeFirstThenThePowersOfTwo)
         else
             EXPECT_THROW(Import<SkinPackManager>("Skin", png), Engine::InvalidOperationException);
     }
+}
+
+// A picture's size is read from its header and refused before a pixel is decoded: each file here
+// claims 8192 x 8192 pixels (a quarter of a gigabyte decoded) and holds the data of one.
+TEST_F(ContentPacksTest, APictureTooLargeForItsKindIsRefusedByItsHeader)
+{
+    constexpr std::uint32_t side = 8192;
+    auto saved = [](Engine::ImageFileFormat format, int width)
+    {
+        std::ostringstream out;
+        Engine::ImageFile::Save(Engine::Image(width, width, Engine::Color(90, 160, 60, 255)), out, format, true);
+        return out.str();
+    };
+    auto putBig32 = [](std::string& s, std::size_t at, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    auto putLittle = [](std::string& s, std::size_t at, std::uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    std::string png = saved(Engine::ImageFileFormat::Png, 1);
+    putBig32(png, 16, side);
+    putBig32(png, 20, side);
+    putBig32(png, 29, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+    std::string jpg = saved(Engine::ImageFileFormat::Jpg, 8);
+    std::size_t frame = jpg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpg[frame + 5] = jpg[frame + 7] = static_cast<char>(side >> 8);
+    jpg[frame + 6] = jpg[frame + 8] = 0;
+    std::string bmp = saved(Engine::ImageFileFormat::Bmp, 1);
+    putLittle(bmp, 18, side, 4);
+    putLittle(bmp, 22, static_cast<std::uint32_t>(-static_cast<std::int32_t>(side)), 4);
+    std::string raw = saved(Engine::ImageFileFormat::Raw, 1);
+    putLittle(raw, 4, side, 2);
+    putLittle(raw, 6, side, 2);
+
+    for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"PNG", png}, {"JPEG", jpg}, {"BMP", bmp},
+                                      {"raw", raw}})
+    {
+        std::istringstream header(bytes);
+        Engine::ImageSize size = Engine::ImageFile::ReadSize(header);
+        EXPECT_EQ(size.Width, static_cast<std::int32_t>(side)) << what;
+        EXPECT_EQ(size.Height, static_cast<std::int32_t>(side)) << what;
+        EXPECT_EQ(header.tellg(), 0) << what;
+        for (const auto& [limit, import] :
+             {std::pair<int, std::string (*)(const std::string&, const std::string&)>{
+                  TexturePackManager::MaximumSize, &Import<TexturePackManager>},
+              {SkinPackManager::MaximumSize, &Import<SkinPackManager>}})
+        {
+            try
+            {
+                import("Huge", bytes);
+                ADD_FAILURE() << what << " was imported";
+            }
+            catch (const Engine::InvalidOperationException& e)
+            {
+                EXPECT_EQ(std::string(e.what()), "The image is 8192 x 8192 pixels; it may be at most " +
+                                                     std::to_string(limit) + " x " + std::to_string(limit) + ".")
+                    << what;
+            }
+        }
+    }
+    EXPECT_TRUE(Engine::FileStorage::ListFileNames(TexturePackManager::FolderName).empty());
+    EXPECT_TRUE(Engine::FileStorage::ListFileNames(SkinPackManager::FolderName).empty());
+
+    // A file put in the folder by hand is refused the same way when it is loaded.
+    Engine::FileStorage::WriteAllBytes(TexturePackManager::GetFileName("Huge.cwtex"),
+                                       std::vector<std::uint8_t>(png.begin(), png.end()));
+    EXPECT_EQ(TexturePackManager::LoadTexture("Huge.cwtex"), TexturePackManager::DefaultTexture());
+    Engine::FileStorage::WriteAllBytes(SkinPackManager::GetFileName("Huge.cwskin"),
+                                       std::vector<std::uint8_t>(png.begin(), png.end()));
+    EXPECT_THROW(SkinPackManager::LoadTexture("Huge.cwskin"), Engine::InvalidOperationException);
+}
+
+// A design pack's document is read into memory: one that would unpack past its limit is refused
+// before a byte of it is unpacked, and nothing is stored.
+TEST_F(ContentPacksTest, ADesignPackLargerThanItsLimitIsRefusedBeforeItIsUnpacked)
+{
+    DesignPackManager::Initialize();
+    const std::string document(DesignPackManager::MaxDocumentSize + 1, ' ');
+    Tests::ZipBytes zip;
+    zip.AddDeflated(DesignPackManager::EntryName, document);
+    std::stringstream pack(zip.Finish());
+    try
+    {
+        DesignPackManager::ImportPack("Huge", pack);
+        ADD_FAILURE() << "imported";
+    }
+    catch (const Engine::InvalidOperationException& e)
+    {
+        EXPECT_EQ(std::string(e.what()), std::string("The ZIP entry is larger than allowed: ") + DesignPackManager::EntryName);
+    }
+    EXPECT_TRUE(Engine::FileStorage::ListFileNames(DesignPackManager::FolderName).empty());
 }
 
 TEST_F(ContentPacksTest, TheExtensionIsAppendedUnlessTheNameHasItInTheSameCase)

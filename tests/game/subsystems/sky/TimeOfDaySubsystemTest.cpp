@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/Image.h"
 #include "entity/ValueTree.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/ShippedContent.h"
@@ -224,4 +227,37 @@ TEST(TimeOfDayColorsTest, TheColourOfATimeIsTheNearestPixelOfTheDaysColourImage)
     EXPECT_GT(noon.B(), noon.R());
     EXPECT_GT(dusk.R(), dusk.B());
     EXPECT_EQ(Game::TimeOfDaySubsystem::TimeColor(1.0f), Game::TimeOfDaySubsystem::TimeColor(63.0f / 64));
+}
+
+// A world file whose offset is -1e308: the sum of the offset and the day's start overflowed to an
+// infinity and the time of day became a NaN, which the sky's light table was indexed with. The
+// offset is brought inside the days the game can count, and the time of day is a time of day.
+TEST(TimeOfDayLoadTest, AnOffsetFarOutOfRangeIsBoundedAndTheTimeOfDayStaysInsideTheDay)
+{
+    for (const char* offset : {"-1e308", "1e308", "-1.7976931348623157e308"})
+    {
+        auto world = GameTests::BuildWorld(
+            {"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem",
+             "SeasonSubsystem", "TimeOfDaySubsystem"},
+            "data:Worlds/Test", "", nullptr,
+            std::string(R"(<World Name="World"><Subsystems><Values Name="TimeOfDaySubsystem">)"
+                        R"(<Value Name="TimeOfDayOffset" Type="double" Value=")") +
+                offset + R"("/></Values></Subsystems><Entities/></World>)");
+        auto* day = world->FindSubsystem<TimeOfDaySubsystem>(true);
+        EXPECT_EQ(std::fabs(day->TimeOfDayOffset()), WorldLimits::MaxDayOffset) << offset;
+        float t = day->TimeOfDay();
+        EXPECT_TRUE(t >= 0.0f && t <= 1.0f) << offset << ": " << t;
+        EXPECT_TRUE(std::isfinite(day->Day())) << offset;
+        world->Dispose();
+    }
+}
+
+TEST_F(TimeOfDaySubsystemTest, AnOffsetSetOutOfRangeStillGivesATimeOfDay)
+{
+    day->TimeOfDayOffset(-1.0e308);
+    float t = day->TimeOfDay();
+    EXPECT_TRUE(t >= 0.0f && t <= 1.0f) << t;
+    day->TimeOfDayOffset(std::numeric_limits<double>::quiet_NaN());
+    t = day->TimeOfDay();
+    EXPECT_TRUE(t >= 0.0f && t <= 1.0f) << t;
 }

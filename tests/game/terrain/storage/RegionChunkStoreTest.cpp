@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <numeric>
 
 #include "engine/core/Exceptions.h"
@@ -242,6 +245,81 @@ TEST_F(RegionChunkStoreTest, OpenFinishesInterruptedRewrites)
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 100, Blob(100, 1).begin()));
     ASSERT_EQ(reopened.ReadBlob(Point2(32, 0), buffer), 120);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 120, newer.begin()));
+}
+
+// A journal that a stopped save wrote under its temporary name was never moved in place: the next
+// open deletes it.
+TEST_F(RegionChunkStoreTest, OpenDeletesAJournalLeftUnderItsTemporaryName)
+{
+    Write(Point2(0, 0), Blob(100, 1));
+    store.Dispose();
+    auto folder = RegionFile(0, 0).parent_path();
+    WriteFileBytes(folder / std::string(RegionChunkStore::JournalTemporaryFileName), {'C', 'W', 'J', 'L', 1});
+    RegionChunkStore reopened;
+    reopened.Open(World, "");
+    EXPECT_FALSE(std::filesystem::exists(folder / std::string(RegionChunkStore::JournalTemporaryFileName)));
+    std::vector<std::uint8_t> buffer(200);
+    EXPECT_EQ(reopened.ReadBlob(Point2(0, 0), buffer), 100);
+}
+
+// A world folder from elsewhere whose region folder, or one of whose region files, is a link to a
+// file outside the world: the chunks are read from what it names, and every write goes to the
+// world's own copy; what the link named is never written.
+TEST_F(RegionChunkStoreTest, RegionFilesAndFoldersThatAreLinksAreReplacedByCopiesBeforeAnyWrite)
+{
+    namespace fs = std::filesystem;
+    // Two regions written elsewhere: one to be linked file by file, one folder to be linked whole.
+    RegionChunkStore elsewhere;
+    elsewhere.Open("data:Elsewhere", "");
+    auto first = Blob(100, 1);
+    auto second = Blob(150, 2);
+    elsewhere.WriteBlob(Point2(0, 0), first.data(), 100);
+    elsewhere.WriteBlob(Point2(16, 0), second.data(), 150);
+    elsewhere.Dispose();
+    fs::path outside = SystemPath("data:Elsewhere/Regions");
+    auto bytesOf = [](const fs::path& path) { return ReadFileBytes(path, static_cast<std::size_t>(fs::file_size(path))); };
+    auto before0 = bytesOf(outside / "Region_0_0.dat");
+    auto before1 = bytesOf(outside / "Region_1_0.dat");
+
+    for (bool wholeFolder : {false, true})
+    {
+        store.Dispose();
+        fs::path folder = SystemPath("data:World/Regions");
+        fs::remove_all(folder);
+        if (wholeFolder)
+            fs::create_directory_symlink(outside, folder);
+        else
+        {
+            fs::create_directories(folder);
+            fs::create_symlink(outside / "Region_0_0.dat", folder / "Region_0_0.dat");
+            fs::create_symlink(outside / "Region_1_0.dat", folder / "Region_1_0.dat");
+            // A link to something that is not a file is dropped, never opened.
+            fs::create_symlink("/dev/zero", folder / "Region_5_5.dat");
+        }
+        RegionChunkStore linked;
+        linked.Open(World, "");
+        EXPECT_FALSE(fs::is_symlink(folder));
+        EXPECT_FALSE(fs::is_symlink(folder / "Region_0_0.dat"));
+        EXPECT_FALSE(fs::is_symlink(folder / "Region_1_0.dat"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "Region_5_5.dat")));
+        std::vector<std::uint8_t> buffer(200);
+        ASSERT_EQ(linked.ReadBlob(Point2(0, 0), buffer), 100) << wholeFolder;
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), buffer.begin()));
+        ASSERT_EQ(linked.ReadBlob(Point2(16, 0), buffer), 150) << wholeFolder;
+        auto changed = Blob(120, 3);
+        linked.WriteBlob(Point2(0, 0), changed.data(), 120);
+        linked.WriteBlob(Point2(16, 0), changed.data(), 120);
+        linked.WriteBlob(Point2(1, 1), changed.data(), 120);
+        linked.Dispose();
+        EXPECT_EQ(bytesOf(outside / "Region_0_0.dat"), before0) << wholeFolder;
+        EXPECT_EQ(bytesOf(outside / "Region_1_0.dat"), before1) << wholeFolder;
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2) << wholeFolder;
+        RegionChunkStore again;
+        again.Open(World, "");
+        ASSERT_EQ(again.ReadBlob(Point2(0, 0), buffer), 120);
+        EXPECT_TRUE(std::equal(changed.begin(), changed.end(), buffer.begin()));
+        again.Dispose();
+    }
 }
 
 TEST_F(RegionChunkStoreTest, DamagedRegionFilesAreInvalidOperations)

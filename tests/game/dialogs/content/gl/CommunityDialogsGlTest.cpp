@@ -139,7 +139,12 @@ TEST_F(CommunityDialogsGlTest, AProgressDialogShowsTheShareDoneOnlyOnceTheLength
     EXPECT_EQ(dialog->Message(), "") << "nothing done yet";
     progress.Completed(300.0f);
     Frame();
-    EXPECT_EQ(dialog->Message(), "") << "the length is not known yet: no share, no division by zero";
+    EXPECT_EQ(dialog->Message(), "300 B received") << "the length is not known yet: no share, no division by zero";
+    progress.Completed(1536.0f);
+    Frame();
+    EXPECT_EQ(dialog->Message(), "1.5 KB received");
+    Save(*Picture(), "dialog_progress_received.png");
+    progress.Completed(300.0f);
     progress.Total(1200.0f);
     Frame();
     EXPECT_EQ(dialog->Message(), "25%");

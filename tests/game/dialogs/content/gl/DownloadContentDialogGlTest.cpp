@@ -218,6 +218,63 @@ TEST_F(DownloadContentDialogGlTest, ADownloadThatBreaksOffShowsWhyAndImportsNoth
     EXPECT_TRUE(WorldNames().empty());
 }
 
+// A download whose length the server does not give shows what has come so far; one the player
+// cancels says it was cancelled, not that it failed, imports nothing and leaves the dialog for
+// another try.
+TEST_F(DownloadContentDialogGlTest, ADownloadShowsWhatHasComeAndACancelSaysSo)
+{
+    // A world with a file of eight kilobytes that do not pack, which come a kilobyte at a time.
+    {
+        WorldSettings settings;
+        settings.Name = "Harbour";
+        std::string world = WorldStore::CreateWorld(settings)->DirectoryName;
+        std::vector<std::uint8_t> noise(8192);
+        for (std::size_t i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+        Engine::FileStorage::WriteAllBytes(world + "/Notes.bin", noise);
+        std::stringstream archive;
+        WorldStore::ExportWorld(world, archive);
+        WorldStore::DeleteWorld(world);
+        server.PutFile("Harbour.cwworld", archive.str());
+    }
+    server.SetFailure("/files/", "slownolength:100");
+    dialog->AddressBox().Text(server.Address("/files/Harbour.cwworld"));
+    Frames(2);
+    Click(dialog->DownloadButton());
+    auto progress = Shown<ProgressDialog>();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return progress->Message().find(" KB received") != std::string::npos; }, 1200))
+        << progress->Message();
+    Save(*Picture(), "download_content_received.png");
+    ASSERT_TRUE(FramesUntil([&] { return Shown<MessageDialog>() != nullptr; }, 2400));
+    EXPECT_EQ(Shown<MessageDialog>()->TitleLabel().Text(), TextTable::Get("DownloadContent.Done"));
+    EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
+    Click(Shown<MessageDialog>()->Button1());
+    Frames(12);
+
+    // The server holds the body back until the game gives up.
+    dialog = std::make_shared<DownloadContentDialog>();
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    server.SetFailure("/files/", "stall");
+    dialog->AddressBox().Text(server.Address("/files/Harbour.cwworld"));
+    Frames(2);
+    Click(dialog->DownloadButton());
+    progress = Shown<ProgressDialog>();
+    ASSERT_NE(progress, nullptr);
+    Frames(6);
+    Click(progress->CancelButton());
+    ASSERT_TRUE(FramesUntil([&] { return Shown<MessageDialog>() != nullptr; }, 1200));
+    Frames(12);
+    Save(*Picture(), "download_content_cancelled.png");
+    auto message = Shown<MessageDialog>();
+    EXPECT_EQ(message->TitleLabel().Text(), "Download Cancelled");
+    EXPECT_EQ(message->TextLabel().Text(), "The download was cancelled; nothing was installed.");
+    EXPECT_TRUE(Showing(dialog.get())) << "the dialog stays for another try";
+    EXPECT_EQ(Shown<ProgressDialog>(), nullptr);
+    EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
+}
+
 TEST_F(DownloadContentDialogGlTest, TheContentMenuOpensTheDialog)
 {
     DialogManager::HideDialog(dialog.get());

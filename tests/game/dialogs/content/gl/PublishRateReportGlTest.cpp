@@ -110,6 +110,18 @@ namespace
             return found;
         }
 
+        // The kind picked from the dialog's chooser, as a player picks it: the row of the kind.
+        void ChooseKind(PublishLinkDialog& dialog, int row, ExternalContentType kind)
+        {
+            Click(dialog.KindButton());
+            auto* kinds = Top<ContentKindDialog>();
+            ASSERT_NE(kinds, nullptr);
+            Frames(12);
+            Click(*kinds->List().Children()[static_cast<std::size_t>(row)]);
+            ASSERT_TRUE(FramesUntil([&] { return dialog.Kind() == kind; }));
+            Frames(12);
+        }
+
         bool Shown(const Dialog* dialog)
         {
             for (const auto& shown : DialogManager::Dialogs())
@@ -185,16 +197,38 @@ TEST_F(PublishRateReportGlTest, PublishingNeedsALinkAndANameAndTheKindComesFromT
     EXPECT_EQ(dialog->KindLabel().Text(),
               ExternalContentManager::GetEntryTypeDescription(ExternalContentType::TexturePack));
 
-    Click(dialog->KindButton());
-    auto* kinds = Top<ContentKindDialog>();
-    ASSERT_NE(kinds, nullptr);
-    Frames(12);
-    Click(*kinds->List().Children()[2]);
-    ASSERT_TRUE(FramesUntil([&] { return dialog->Kind() == ExternalContentType::Skin; }));
-    Frames(12);
+    ChooseKind(*dialog, 2, ExternalContentType::Skin);
     EXPECT_EQ(dialog->KindLabel().Text(), ExternalContentManager::GetEntryTypeDescription(ExternalContentType::Skin));
     EXPECT_TRUE(Shown(dialog.get()));
     Save(*Picture(), "dialog_publish_link.png");
+}
+
+TEST_F(PublishRateReportGlTest, ALinkToAWorldIsPublishedAsAWorldUntilTheKindIsChosen)
+{
+    auto dialog = Show(std::make_shared<PublishLinkDialog>(user->Id, "", ""));
+    auto type = [&](const std::string& link)
+    {
+        Click(dialog->LinkBox());
+        ASSERT_NE(entry, nullptr);
+        entry->Finish(link);
+        Frames(2);
+    };
+    auto kindText = [](ExternalContentType kind) { return ExternalContentManager::GetEntryTypeDescription(kind); };
+    // The kind the link's file names, as Download takes it; a link that names none keeps the last.
+    type("https://files.example.invalid/shared/Foggy%20Lake.cwworld?dl=1");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::World);
+    EXPECT_EQ(dialog->KindLabel().Text(), kindText(ExternalContentType::World));
+    Save(*Picture(), "dialog_publish_link_world.png");
+    type("https://files.example.invalid/a/Boots.cwskin");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::Skin);
+    type("https://files.example.invalid/a/notes.txt");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::Skin);
+
+    // Once the player has chosen, the link no longer changes it.
+    ChooseKind(*dialog, 1, ExternalContentType::TexturePack);
+    type("https://files.example.invalid/shared/Other.cwworld");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::TexturePack);
+    EXPECT_EQ(dialog->KindLabel().Text(), kindText(ExternalContentType::TexturePack));
 }
 
 TEST_F(PublishRateReportGlTest, AFailedPublicationKeepsTheDialogAndASuccessfulOneClosesItWhenTold)

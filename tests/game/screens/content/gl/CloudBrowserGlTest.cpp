@@ -227,6 +227,41 @@ TEST_F(CloudBrowserGlTest, BrowsesFoldersAndDownloadsAFileIntoTheGame)
     EXPECT_FALSE(screen->UpButton().IsEnabled());
 }
 
+TEST_F(CloudBrowserGlTest, TheProviderChosenIsTheOneShownAfterARestart)
+{
+    std::vector<std::unique_ptr<ExternalContentProvider>> providers;
+    providers.push_back(std::make_unique<FolderContentProvider>());
+    providers.push_back(std::make_unique<DropboxExternalContentProvider>());
+    ExternalContentProvider* cloud = providers.back().get();
+    ExternalContentManager::ReplaceProviders(std::move(providers));
+    screen = std::make_shared<CloudBrowserScreen>();
+    ShowScreen(screen);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(screen->ProviderLabel().Text(), ExternalContentManager::DefaultProvider()->DisplayName());
+    // The second provider, picked from the choice as a player picks it.
+    Click(*FindChild<ButtonWidget>(screen->Children(), "ProviderButton"));
+    auto* choice = Top<ListSelectionDialog>();
+    ASSERT_NE(choice, nullptr);
+    Frames(20);
+    ASSERT_EQ(choice->List().Children().Count(), 2);
+    Click(*choice->List().Children()[1]);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(screen->ProviderLabel().Text(), cloud->DisplayName());
+
+    // The settings written as the game is put away, and read again by the next run, whose browser
+    // shows the same provider.
+    SettingsManager::Save();
+    SettingsManager::ResetToDefaults();
+    SettingsManager::Load();
+    DialogManager::Reset();
+    ScreenManager::Reset();
+    ScreenManager::CreateRoot();
+    screen = std::make_shared<CloudBrowserScreen>();
+    ShowScreen(screen);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(screen->ProviderLabel().Text(), cloud->DisplayName());
+}
+
 TEST_F(CloudBrowserGlTest, ABrokenDownloadIsReportedAndInstallsNothing)
 {
     PutFile("data:Exports/Broken.cwtex", "this is no image");

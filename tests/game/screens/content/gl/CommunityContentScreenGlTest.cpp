@@ -2,8 +2,10 @@
 // the mouse and the text entry: a query's pages kept for two minutes of a clock of the test's own
 // (and forgotten by a long press at the top edge, which does not stall the frames), the load-more row
 // that appends the next page and can never stay selected, the delete button offered only on the
-// player's own uploads, the search text cleaned of line breaks and surrounding spaces, and a failed
-// request that keeps the list and says why.
+// player's own uploads, the search text cleaned of line breaks and surrounding spaces, a failed
+// request that keeps the list and says why, a download under the listed name that asks before it
+// brings a second copy, and an empty answer that says so.
+#include "engine/platform/TextFormat.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/online/CommunityContentClient.h"
@@ -356,33 +358,57 @@ TEST_F(CommunityContentScreenGlTest, ADownloadSaysWhenItIsInstalledAndTheItemIsM
     // The worlds of this folder, not those an earlier test left in the list.
     WorldStore::RefreshWorldList();
     CommunityContentClient::Initialize();
-    server.PutFile("SkyIsland.cwworld", OnlineTests::WorldArchive("Sky Island"));
+    // The world was made under another name than the one it is listed under.
+    server.PutFile("SkyIsland.cwworld", OnlineTests::WorldArchive("Misty Mere"));
     Enter();
     auto installedMark = [&](int index)
     {
         auto* row = ItemWidget(index)->AsContainer();
         return FindChild<LabelWidget>(row->Children(), "Installed")->IsVisible();
     };
-    ASSERT_EQ(ListedNames()[0], "Sky Island");
-    EXPECT_FALSE(installedMark(0));
-    for (std::string expected : {"Sky Island", "Sky Island 2"})
+    auto download = [&]
     {
         Click(*ItemWidget(0));
         Frames(2);
         Click(screen->DownloadButton());
+    };
+    auto installed = [&](const std::string& expected)
+    {
         ASSERT_TRUE(FramesWithin([this] { return Top<MessageDialog>() != nullptr; }, 20.0));
         auto* done = Top<MessageDialog>();
         EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("Community.DownloadedTitle"));
-        // A second download is a world of its own, which the world list tells apart.
         EXPECT_EQ(done->TextLabel().Text(), expected + " is installed.");
         Frames(12);
-        if (expected == "Sky Island")
-            Save(*Picture(), "screen_community_downloaded.png");
         Click(done->Button1());
         Settle();
-        EXPECT_TRUE(installedMark(0));
-        EXPECT_FALSE(installedMark(1));
-    }
+    };
+    ASSERT_EQ(ListedNames()[0], "Sky Island");
+    EXPECT_FALSE(installedMark(0));
+    // The world comes in under the name it was listed under.
+    download();
+    installed("Sky Island");
+    EXPECT_TRUE(installedMark(0));
+    EXPECT_FALSE(installedMark(1));
+    EXPECT_EQ(OnlineTests::WorldNames(), std::vector<std::string>{"Sky Island"});
+
+    // Installed already: the player is asked before another copy comes; no downloads nothing.
+    download();
+    auto* again = Top<MessageDialog>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->TitleLabel().Text(), TextTable::Get("Community.AgainTitle"));
+    EXPECT_EQ(again->TextLabel().Text(), Engine::TextFormat::Format(TextTable::Get("Community.AgainText"), "Sky Island"));
+    Frames(12);
+    Save(*Picture(), "screen_community_download_again.png");
+    Click(again->Button2());
+    Settle();
+    EXPECT_EQ(OnlineTests::WorldNames().size(), 1u);
+    // Yes: a second world of its own, which the world list tells apart.
+    download();
+    again = Top<MessageDialog>();
+    ASSERT_NE(again, nullptr);
+    Frames(12);
+    Click(again->Button1());
+    installed("Sky Island 2");
     Frames(15);
     Save(*Picture(), "screen_community_installed.png");
     std::vector<std::string> names = OnlineTests::WorldNames();
@@ -397,6 +423,36 @@ TEST_F(CommunityContentScreenGlTest, ADownloadSaysWhenItIsInstalledAndTheItemIsM
     Frames(2);
     EXPECT_FALSE(installedMark(0));
     WorldStore::Content() = {};
+}
+
+TEST_F(CommunityContentScreenGlTest, AnEmptyAnswerSaysSoAndNoUploadsOfOnesOwnSayHowToShare)
+{
+    Enter();
+    EXPECT_FALSE(screen->EmptyLabel().IsVisible()) << "the list has entries";
+    // A player who has shared nothing.
+    CommunityUser::ReplaceUsers({std::make_shared<CommunityUser>("newcomer-5", "Newcomer")});
+    Click(screen->FilterButton());
+    Pick("My uploads");
+    Settle();
+    EXPECT_TRUE(ListedNames().empty());
+    EXPECT_TRUE(screen->EmptyLabel().IsVisible());
+    EXPECT_EQ(screen->EmptyLabel().Text(), TextTable::Get("Community.NoUploads"));
+    Frames(20);
+    Save(*Picture(), "screen_community_no_uploads.png");
+    // A search that matches nothing.
+    Click(screen->FilterButton());
+    Pick("All content");
+    Settle();
+    Click(screen->SearchBox());
+    ASSERT_NE(entry, nullptr);
+    entry->Finish("no such thing");
+    Settle();
+    EXPECT_TRUE(ListedNames().empty());
+    EXPECT_TRUE(screen->EmptyLabel().IsVisible());
+    EXPECT_EQ(screen->EmptyLabel().Text(), TextTable::Get("Community.NothingListed"));
+    Click(screen->ClearSearchLink());
+    Settle();
+    EXPECT_FALSE(screen->EmptyLabel().IsVisible());
 }
 
 TEST_F(CommunityContentScreenGlTest, ADeletedUploadLeavesTheList)

@@ -89,6 +89,10 @@ TEST_F(CreatureScreensGlTest, EveryCreatureAndPlayerIsListedPlayersFirstWithItsM
     Show(ScreenManager::CreatureListScreenName);
     Save(*Picture(), "screen_creature_list.png");
     ListPanelWidget& creatures = list->CreaturesList();
+    // The list starts at its first row, whole below the list's top edge.
+    EXPECT_EQ(creatures.ScrollPosition(), 0.0f);
+    ASSERT_NE(ItemWidget(0), nullptr);
+    EXPECT_GE(ItemWidget(0)->GlobalBounds().Min.Y, creatures.GlobalBounds().Min.Y);
     std::vector<std::string> names;
     for (int i = 0; i < creatures.Items().Count(); ++i)
         names.push_back(Entry(i).TemplateName);

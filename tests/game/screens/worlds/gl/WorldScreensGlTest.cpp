@@ -75,6 +75,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 using namespace Game;
@@ -596,6 +597,48 @@ TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode
     EXPECT_TRUE(WorldStore::WorldInfos().empty());
 }
 
+TEST_F(WorldScreensGlTest, ACopyThatCameInTakesTheSelectionAndTheDeleteQuestionNamesTheWorld)
+{
+    auto original = MakeWorld("Foggy Lake");
+    std::stringstream archive;
+    WorldStore::ExportWorld(original->DirectoryName, archive);
+    // The original picked from the list and its properties opened...
+    ShowScreen(ScreenManager::WorldListScreenName);
+    ASSERT_EQ(worldList->WorldsList().Children().Count(), 1);
+    Click(*worldList->WorldsList().Children()[0]);
+    Click(Child(*worldList, "PropertiesButton"));
+    Settle();
+    ASSERT_EQ(properties->Directory(), original->DirectoryName);
+    // ...while a copy comes in (a download ending in the background), and back to the list.
+    std::string copy = WorldStore::ImportWorld(archive);
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), worldList.get());
+    ASSERT_EQ(worldList->WorldsList().Items().Count(), 2);
+    // The copy, new at the top of the list, is the world selected, not the original beside it.
+    ListItem selected = worldList->WorldsList().SelectedItem();
+    ASSERT_FALSE(selected.IsNull());
+    EXPECT_EQ((*selected.As<std::shared_ptr<WorldInfo>>())->DirectoryName, copy);
+    Save(*Picture(), "screen_world_list_copy.png");
+
+    // Its properties, and the question names the world it deletes.
+    Click(Child(*worldList, "PropertiesButton"));
+    Settle();
+    ASSERT_EQ(properties->Directory(), copy);
+    Click(properties->DeleteButton());
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Frames(12);
+    Save(*Picture(), "screen_world_delete_question.png");
+    EXPECT_EQ(question->TextLabel().Text(),
+              Engine::TextFormat::Format(TextTable::Get("WorldProperties.DeleteText"), "Foggy Lake 2"));
+    Click(question->Button1());
+    Settle();
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    EXPECT_FALSE(Engine::FileStorage::DirectoryExists(copy));
+    EXPECT_TRUE(Engine::FileStorage::DirectoryExists(original->DirectoryName)) << "the original was deleted";
+}
+
 TEST_F(WorldScreensGlTest, AGamePadsBackUnderTheDeleteQuestionReachesNothingBeneathIt)
 {
     // The question reads only Cancel and Ok; the pad's pause button gives Back, which the screen
@@ -795,6 +838,10 @@ TEST_F(PlayerEditGlTest, TheFirstPlayerOfANewWorldIsNamedDressedAndPlays)
     EXPECT_FALSE(Child(*edit, "DeleteButton").IsVisible());
     PlayerData& player = *edit->Player();
     EXPECT_EQ(edit->NameTextBox().Text(), player.Name());
+    // The first player chose no device: it plays with the keyboard and the mouse, as the player list
+    // will say.
+    EXPECT_EQ(player.InputDevices(), 0);
+    EXPECT_EQ(Child<LabelWidget>(*edit, "DeviceLabel").Text(), TextTable::Get("PlayerEdit.Device.KeyboardMouse"));
     Save(*Picture(), "screen_player_edit.png");
 
     // The class with a default name: a skin of the other class and its name.
@@ -924,6 +971,7 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     Frames(12);
     Save(*Picture(), "screen_player_list_layouts.png");
     ASSERT_EQ(splits->List().Children().Count(), 3);
+    int marked = 0;
     for (WidgetBase* row : splits->List().Children())
     {
         ContainerWidget* container = row->AsContainer();
@@ -932,7 +980,15 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
         ASSERT_NE(picture, nullptr);
         ASSERT_TRUE(picture->Subtexture() && picture->Subtexture()->Texture);
         EXPECT_EQ(picture->ActualSize(), Engine::Vector2(98, 56));
+        // The split in use for two says so after its name, and only it.
+        std::int32_t layout = *std::any_cast<ListItem>(row->Tag()).As<std::int32_t>();
+        auto* texts = container->Children()[1]->AsContainer();
+        ASSERT_NE(texts, nullptr);
+        const std::string& title = dynamic_cast<LabelWidget&>(*texts->Children()[0]).Text();
+        EXPECT_EQ(title.find(" (in use)") != std::string::npos, layout == b) << title;
+        marked += layout == b ? 1 : 0;
     }
+    EXPECT_EQ(marked, 1) << "the split in use is among those offered";
     int a = SettingsManager::LayoutOptionA();
     std::int32_t picked = *splits->List().Items()[1].As<std::int32_t>();
     Click(*splits->List().Children()[1]);
@@ -1256,6 +1312,19 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     Key(Key::Escape);
     Settle();
     ASSERT_EQ(ScreenManager::CurrentScreen(), catalog.get());
+
+    // End goes to the last entry, scrolled into view, and Home back to the first.
+    const int count = catalog->BlocksList().Items().Count();
+    Key(Key::End);
+    Frames(2);
+    EXPECT_EQ(catalog->BlocksList().SelectedIndex(), count - 1);
+    EXPECT_GT(catalog->BlocksList().ScrollPosition(), 100.0f);
+    EXPECT_GE(catalog->BlocksList().LastVisibleIndex(), count - 1);
+    Key(Key::Home);
+    Frames(2);
+    EXPECT_EQ(catalog->BlocksList().SelectedIndex(), 0);
+    EXPECT_LT(catalog->BlocksList().ScrollPosition(), 1.0f);
+
     Key(Key::Escape);
     Settle();
     EXPECT_EQ(ScreenManager::CurrentScreen(), from.get());

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "engine/graphics/GraphicsDevice.h"
@@ -81,6 +84,23 @@ TEST_F(SkySubsystemGlTest, DaylightAndSkyLightFollowTheTimeOfDay)
     info->WorldSettings->TimeOfDayMode = Game::TimeOfDayMode::Night;
     SetTime(0.5f);
     EXPECT_EQ(sky->SkyLightIntensity(), 0.0f);
+}
+
+// An offset that no load bounded (set while playing) still lights the world from the light table:
+// the light level of a NaN intensity indexed the table at an arbitrary place and crashed the game.
+TEST_F(SkySubsystemGlTest, AnOffsetFarOutOfRangeStillLightsTheWorldFromTheTable)
+{
+    const int levels[] = {3, 5, 6, 7, 8, 9, 11, 13, 15};
+    for (double offset : {-1.0e308, 1.0e308, -std::numeric_limits<double>::infinity()})
+    {
+        info->TotalGameTime(0.0);
+        day->TimeOfDayOffset(offset);
+        sky->Update(0.0f);
+        sky->Update(0.0f);
+        EXPECT_NE(std::find(std::begin(levels), std::end(levels), sky->SkyLightValue()), std::end(levels))
+            << offset << ": " << sky->SkyLightValue();
+        EXPECT_TRUE(sky->SkyLightIntensity() >= 0.0f && sky->SkyLightIntensity() <= 1.0f) << offset;
+    }
 }
 
 TEST_F(SkySubsystemGlTest, MoonPhaseChangesHalfADayAfterEachDayCount)

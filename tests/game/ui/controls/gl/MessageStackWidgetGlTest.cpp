@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,4 +160,45 @@ TEST_F(MessageStackWidgetGlTest, TheMessagesStandInAColumnOldestOnTop)
     }
     // In the middle of the screen, as the layout places it.
     EXPECT_NEAR(messages->WidgetToScreen(messages->ActualSize() / 2.0f).X, Width / 2.0f, 2.0f);
+}
+
+TEST_F(MessageStackWidgetGlTest, AMessageShownAgainTakesThePlaceOfTheOneStillShown)
+{
+    using Texts = std::vector<std::string>;
+    Sticky("You are soaked");
+    Seconds(1.0);
+    Sticky("Night is falling.");
+    Sticky("You are soaked");
+    Sticky("You are soaked");
+    EXPECT_EQ(messages->Texts(), (Texts{"Night is falling.", "You are soaked"})) << "shown once, as the newest";
+    ASSERT_EQ(messages->Children().Count(), 2);
+    EXPECT_EQ(messages->Messages().back().StartTime, Engine::Time::FrameStartTime) << "its time starts again";
+    // A plain one again is one too, and still gives way to a newer message.
+    Plain("Standing up");
+    Plain("Standing up");
+    EXPECT_EQ(messages->Texts(), (Texts{"Night is falling.", "You are soaked", "Standing up"}));
+}
+
+TEST_F(MessageStackWidgetGlTest, AHeightShowsOnlyTheNewestMessagesThatFitIt)
+{
+    Sticky("first");
+    Sticky("second");
+    Sticky("third");
+    Frame();
+    float line = messages->Messages().back().Label->ParentDesiredSize().Y;
+    ASSERT_GT(line, 4.0f);
+    auto shown = [&]
+    {
+        std::vector<std::string> texts;
+        for (const MessageStackWidget::Message& m : messages->Messages())
+            if (m.Label->IsVisible())
+                texts.push_back(m.Label->Text());
+        return texts;
+    };
+    messages->FitHeight(2.5f * line);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"second", "third"}));
+    messages->FitHeight(0.0f);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"third"})) << "the newest always";
+    messages->FitHeight(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"first", "second", "third"}));
 }

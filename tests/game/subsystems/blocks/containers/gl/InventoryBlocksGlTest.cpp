@@ -51,6 +51,7 @@
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
@@ -699,4 +700,45 @@ TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMak
     Place(cell, 0);
     EXPECT_EQ(blockEntities->GetBlockEntity(cell), nullptr);
     EXPECT_GT(dropped->DroppedItems().size(), before);
+}
+
+// The furnace's panel says what its ingredients smelt into and what a smelt needs: fuel, more of an
+// ingredient, or that nothing is smelted from them.
+TEST_F(InventoryBlocksGlTest, TheFurnacePanelTellsWhatASmeltNeeds)
+{
+    Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 0));
+    auto* furnace = InventoryAt<FurnaceInventory>(cell);
+    ASSERT_NE(furnace, nullptr);
+    FurnaceWidget panel(*inventory, *furnace);
+    auto value = [](const char* name) { return CellValue::Make(BlockRegistry::FindByName(name, true)->BlockIndex, 0, 0); };
+    auto shown = [&]
+    {
+        panel.Update();
+        return panel.HintLabel().Text();
+    };
+    EXPECT_EQ(shown(), "") << "nothing to smelt";
+    struct Case
+    {
+        std::vector<const char*> Ingredients;
+        bool Fuel;
+        const char* Hint;
+    } cases[] = {
+        {{"SandBlock"}, false, "This smelts into Glass: put fuel in the fuel slot"},
+        {{"SandBlock"}, true, "Smelting into Glass"},
+        {{"GrainBlock"}, true, "Ship's Biscuit is smelted from 2 Grain"},
+        {{"GrainBlock", "GrainBlock"}, true, "Smelting into Ship's Biscuit"},
+        {{"DirtBlock"}, true, "Nothing is smelted from Dirt"},
+        {{"DirtBlock", "GraniteBlock"}, false, "Nothing is smelted from Dirt and Granite"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Hint);
+        for (int slot = 0; slot < furnace->SlotsCount(); ++slot)
+            furnace->RemoveSlotItems(slot, furnace->GetSlotCount(slot));
+        for (std::size_t i = 0; i < c.Ingredients.size(); ++i)
+            furnace->AddSlotItems(static_cast<int>(i), value(c.Ingredients[i]), 1);
+        if (c.Fuel)
+            furnace->AddSlotItems(furnace->FuelSlotIndex(), value("PlanksBlock"), 1);
+        EXPECT_EQ(shown(), c.Hint);
+    }
 }

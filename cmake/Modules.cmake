@@ -19,6 +19,10 @@ function(cw_module name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} OBJECT ${srcs})
+    if(CW_SHARED_WORLD)
+      # Its objects may go into the shared library of the game's world (cw_shared_world).
+      set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    endif()
     target_compile_options(${name} PRIVATE ${CW_COVERAGE_OPTIONS})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -45,6 +49,9 @@ function(cw_modules_precompiled_header)
     endif()
     if(NOT TARGET cw_module_precompiled)
       add_library(cw_module_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      if(CW_SHARED_WORLD)
+        set_property(TARGET cw_module_precompiled PROPERTY POSITION_INDEPENDENT_CODE ON)
+      endif()
       target_compile_options(cw_module_precompiled PRIVATE ${CW_COVERAGE_OPTIONS})
       # Named from the include path rather than by its absolute path, so that CMake's wrapper header
       # is the same in every checkout (and ccache hits across them).
@@ -76,9 +83,16 @@ function(cw_module_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Links the objects of the given modules and of all they depend on into <target>.
+# Links the objects of the given modules and of all they depend on into <target>. Where the game's
+# world is a shared library (cw_shared_world), a target over the world links that library instead
+# of the objects it holds.
 function(cw_link_modules target)
   cw_module_closure(all ${ARGN})
+  get_property(shared GLOBAL PROPERTY CW_SHARED_WORLD_MODULES)
+  if(shared AND "game_world" IN_LIST all)
+    target_link_libraries(${target} PRIVATE cw_world)
+    list(REMOVE_ITEM all ${shared})
+  endif()
   foreach(m IN LISTS all)
     get_property(has TARGET ${m} PROPERTY CW_HAS_OBJECTS)
     if(has)
@@ -86,6 +100,20 @@ function(cw_link_modules target)
     endif()
     target_link_libraries(${target} PRIVATE ${m})
   endforeach()
+endfunction()
+
+# The test build's shared library of the game's world and every module below it (CW_SHARED_WORLD):
+# the test programs, benchmarks and fuzz targets over the world link it instead of each copying
+# its objects into a program of some 300 MB. The game itself links the static layers.
+function(cw_shared_world)
+  cw_module_closure(all game_world)
+  add_library(cw_world SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  foreach(m IN LISTS all)
+    # Linked directly, an object library's objects go into the library; whoever links cw_world
+    # gets only their usage requirements (include folders, the libraries they call).
+    target_link_libraries(cw_world PUBLIC ${m})
+  endforeach()
+  set_property(GLOBAL PROPERTY CW_SHARED_WORLD_MODULES ${all})
 endfunction()
 
 # A layer's static library, made of the objects of its modules.

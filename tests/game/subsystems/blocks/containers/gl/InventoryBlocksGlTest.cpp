@@ -706,6 +706,8 @@ TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMak
 // ingredient, or that nothing is smelted from them.
 TEST_F(InventoryBlocksGlTest, TheFurnacePanelTellsWhatASmeltNeeds)
 {
+    // The shipped recipes, whichever test of the program ran before.
+    CraftingRecipeBook::Initialize();
     Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 0));
     auto* furnace = InventoryAt<FurnaceInventory>(cell);
     ASSERT_NE(furnace, nullptr);

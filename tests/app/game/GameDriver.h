@@ -520,6 +520,10 @@ namespace GameTests
                 Engine::Time::FrameStartTime = clock;
                 Engine::Time::FrameDuration = step;
             });
+        // With CW_STEP_TIMES naming a file, each step's frames and real time are added to it: where a
+        // game spends its time (the play's own output is held by the process that watches it).
+        const char* stepTimes = std::getenv("CW_STEP_TIMES");
+        double stepStart = Engine::Time::RealTime();
         int closings = 0;
         auto closingToken = Game::GameSession::WorldClosing.Add(
             [&closings](Entities::EntityContainer&)
@@ -546,6 +550,14 @@ namespace GameTests
                 Step& step = script[current];
                 if (step.Run())
                 {
+                    if (stepTimes)
+                    {
+                        double now = Engine::Time::RealTime();
+                        std::ofstream(stepTimes, std::ios::app)
+                            << "step " << current << " \"" << step.Name << "\": " << stepFrames + 1 << " frames, "
+                            << now - stepStart << " s" << std::endl;
+                        stepStart = now;
+                    }
                     ++current;
                     stepFrames = 0;
                     if (current == script.size())

@@ -19,6 +19,10 @@ function(cw_module name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} OBJECT ${srcs})
+    if(CW_SHARED_WORLD)
+      # Its objects may go into the shared library of the game's world (cw_shared_world).
+      set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    endif()
     target_compile_options(${name} PRIVATE ${CW_COVERAGE_OPTIONS})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -45,6 +49,9 @@ function(cw_modules_precompiled_header)
     endif()
     if(NOT TARGET cw_module_precompiled)
       add_library(cw_module_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      if(CW_SHARED_WORLD)
+        set_property(TARGET cw_module_precompiled PROPERTY POSITION_INDEPENDENT_CODE ON)
+      endif()
       target_compile_options(cw_module_precompiled PRIVATE ${CW_COVERAGE_OPTIONS})
       # Named from the include path rather than by its absolute path, so that CMake's wrapper header
       # is the same in every checkout (and ccache hits across them).
@@ -76,9 +83,16 @@ function(cw_module_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Links the objects of the given modules and of all they depend on into <target>.
+# Links the objects of the given modules and of all they depend on into <target>. Where the game's
+# world is a shared library (cw_shared_world), a target over the world links that library instead
+# of the objects it holds.
 function(cw_link_modules target)
   cw_module_closure(all ${ARGN})
+  get_property(shared GLOBAL PROPERTY CW_SHARED_WORLD_MODULES)
+  if(shared AND "game_world" IN_LIST all)
+    target_link_libraries(${target} PRIVATE cw_world)
+    list(REMOVE_ITEM all ${shared})
+  endif()
   foreach(m IN LISTS all)
     get_property(has TARGET ${m} PROPERTY CW_HAS_OBJECTS)
     if(has)
@@ -86,6 +100,20 @@ function(cw_link_modules target)
     endif()
     target_link_libraries(${target} PRIVATE ${m})
   endforeach()
+endfunction()
+
+# The test build's shared library of the game's world and every module below it (CW_SHARED_WORLD):
+# the test programs, benchmarks and fuzz targets over the world link it instead of each copying
+# its objects into a program of some 300 MB. The game itself links the static layers.
+function(cw_shared_world)
+  cw_module_closure(all game_world)
+  add_library(cw_world SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  foreach(m IN LISTS all)
+    # Linked directly, an object library's objects go into the library; whoever links cw_world
+    # gets only their usage requirements (include folders, the libraries they call).
+    target_link_libraries(cw_world PUBLIC ${m})
+  endforeach()
+  set_property(GLOBAL PROPERTY CW_SHARED_WORLD_MODULES ${all})
 endfunction()
 
 # A layer's static library, made of the objects of its modules.
@@ -117,13 +145,17 @@ set(CW_TEST_ENV
 # Without the times of an earlier run (a fresh build), ctest starts the tests in the order they are
 # declared, and a long test started last keeps one core busy alone at the end. The drawing, slow and
 # fuzz tests are the long ones: they start first.
-function(cw_test_cost name)
+function(cw_label_cost out)
   set(cost 0)
   if("gl" IN_LIST ARGN OR "slow" IN_LIST ARGN)
     set(cost 100)
   elseif("fuzz" IN_LIST ARGN)
     set(cost 50)
   endif()
+  set(${out} ${cost} PARENT_SCOPE)
+endfunction()
+function(cw_test_cost name)
+  cw_label_cost(cost ${ARGN})
   set_tests_properties(${name} PROPERTIES COST ${cost})
 endfunction()
 
@@ -146,11 +178,18 @@ function(cw_test_precompiled_header name header)
 endfunction()
 
 # cw_test(<name> DIR <tests folder> | DIRS <tests folders>... MODULES <modules>... [LABELS <labels>...]
-#         [LIBS <libs>...] [SOURCES <extra>...] [ARGS <arguments for the test program>...])
+#         [LIBS <libs>...] [SOURCES <extra>...] [ARGS <arguments for the test program>...] [TIMEOUT <s>]
+#         [ALONE <suite regex> [ALONE_COST <n>]] [PARTS <n>])
 # One test binary from the .cpp files directly in each folder (not their subfolders), run by CTest as
 # one test. DIRS lets the family folders of one source folder share its test program.
+# A long program is spread over several CTest entries, so that CTest can run its parts side by side
+# (cw_test_entries): every test of a suite that ALONE matches runs as an entry of its own,
+# <name>.<Suite>.<Test> (one whole game each, started before the rest: COST ALONE_COST, 200 by
+# default), and the program's other tests run as PARTS entries <name>.part1.. (GoogleTest's
+# sharding), or as the one entry <name>. The entries come from the program's own list of its
+# tests, written as it is linked, so that a new test falls into them by its suite's name.
 function(cw_test name)
-  cmake_parse_arguments(T "" "DIR;TIMEOUT" "DIRS;MODULES;LABELS;LIBS;SOURCES;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;TIMEOUT;ALONE;ALONE_COST;PARTS" "DIRS;MODULES;LABELS;LIBS;SOURCES;ARGS" ${ARGN})
   set(srcs)
   foreach(dir IN LISTS T_DIR T_DIRS)
     file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -175,10 +214,49 @@ function(cw_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  if(T_ALONE OR T_PARTS)
+    cw_test_entries(${name} "${T_ALONE}" "${T_ALONE_COST}" "${T_PARTS}" "${T_LABELS}" ${T_TIMEOUT} ${T_ARGS})
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${T_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${CW_TEST_ENV}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   cw_test_cost(${name} ${T_LABELS})
+endfunction()
+
+# The CTest entries of a test program spread over several (see cw_test): the program writes the
+# list of its tests after every link (cmake/ListTests.cmake), and a file that CTest reads as it
+# starts makes the entries from that list (cmake/TestEntries.cmake). Before the program is built,
+# the one entry <name> stands for all of it.
+function(cw_test_entries name alone aloneCost parts labels timeout)
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.txt)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env ${CW_TEST_ENV} ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DOUTPUT=${list}
+      -P ${CMAKE_SOURCE_DIR}/cmake/ListTests.cmake
+    VERBATIM)
+  if(NOT aloneCost)
+    set(aloneCost 200)
+  endif()
+  if(NOT parts)
+    set(parts 1)
+  endif()
+  cw_label_cost(cost ${labels})
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT "set(name [==[${name}]==])
+set(program [==[$<TARGET_FILE:${name}>]==])
+set(list [==[${list}]==])
+set(alone [==[${alone}]==])
+set(aloneCost ${aloneCost})
+set(parts ${parts})
+set(cost ${cost})
+set(arguments [==[${ARGN}]==])
+set(labels [==[${labels}]==])
+set(timeout ${timeout})
+set(environment [==[${CW_TEST_ENV}]==])
+set(folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/TestEntries.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # cw_fuzz(<name> SOURCE <file> MODULES <modules>... [RUNS <n>] [LIBS <libs>...])

@@ -121,12 +121,6 @@ namespace Game
             return progress ? progress : std::make_shared<CancellableProgress>();
         }
 
-        std::shared_ptr<std::iostream> MemoryStream(const std::vector<std::uint8_t>& bytes)
-        {
-            return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                                       std::ios::in | std::ios::out | std::ios::binary);
-        }
-
         // An import error as the player should read it: the few import errors that carry no message of
         // their own (an archive that is no ZIP file) get one.
         std::exception_ptr ClearImportError(const std::exception_ptr& error)

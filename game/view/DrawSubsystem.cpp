@@ -68,7 +68,10 @@ namespace Game
         for (drawing = 0; drawing < drawQueue.size(); ++drawing)
         {
             if (Engine::DrawPasses::Observer)
-                Engine::DrawPasses::Begin(typeid(*drawQueue[drawing].second).name(), drawQueue[drawing].first);
+            {
+                const Drawable& drawn = *drawQueue[drawing].second;
+                Engine::DrawPasses::Begin(typeid(drawn).name(), drawQueue[drawing].first);
+            }
             drawQueue[drawing].second->Draw(camera, drawQueue[drawing].first);
         }
     }

@@ -109,8 +109,10 @@ TEST_F(ApplicationTest, LifeCycleAndFrameOrderWithARealContext)
             presentsBefore = App::ApplicationDelegate::View()->PresentCount();
         }
         if (frame == 3)
+        {
             // Present ran once per frame.
             EXPECT_EQ(App::ApplicationDelegate::View()->PresentCount(), presentsBefore + 2);
+        }
         return frame < 3;
     });
     EXPECT_EQ(version.rfind("OpenGL ES", 0), 0u) << version;

@@ -4,6 +4,9 @@
 #include "app/platform/ApplicationDelegate.h"
 #include "app/platform/EngineView.h"
 #include "engine/math/Vector2.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/platform/Mouse.h"
+#include "engine/platform/TouchInput.h"
 #include "engine/platform/Window.h"
 #include "tests/app/SdlEvents.h"
 
@@ -22,6 +25,11 @@ namespace Tests
     protected:
         void SetUp() override
         {
+            // A new application finds no key, button or finger held: what an earlier test of the
+            // program left held (a release still queued when it ended) is let go.
+            Engine::Keyboard::Clear();
+            Engine::Mouse::Clear();
+            Engine::TouchInput::Clear();
             ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
             App::ApplicationDelegate::ApplicationDidFinishLaunching();
             App::ApplicationDelegate::ApplicationDidBecomeActive();

@@ -469,7 +469,8 @@ namespace
         // The top of the mercury: full at the hottest, a little above the bulb at the coldest.
         int top = 5 + level * 3;
         auto mercury = [&](int x, int y) {
-            return inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 3.2 || (x >= 15 && x <= 16 && y >= top && y <= 24);
+            return (inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 3.2) ||
+                   (x >= 15 && x <= 16 && y >= top && y <= 24);
         };
         auto extra = [&](int x, int y) {
             if (level <= 1)
@@ -504,7 +505,7 @@ namespace
             {
                 if (mercury(x, y))
                     image.SetPixel(x, y, Engine::Color(255, 255, 255, 255));
-                else if (inTube(x, y) && x > 13 && x < 18 || inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 4.0)
+                else if ((inTube(x, y) && x > 13 && x < 18) || (inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 4.0))
                     image.SetPixel(x, y, Engine::Color(120, 120, 124, 200));
                 else if (inTube(x, y) || inBulb(x, y))
                     image.SetPixel(x, y, Engine::Color(40, 40, 46, 255));

@@ -10,7 +10,8 @@
 // through the game menu and opened again from the world list, and every placed cell and circuit
 // element is found as it was left: the switch on, the lamp lit, the counter with its count. Before
 // the items are taken, the creative panel is turned through every page of every category, and every
-// cell's picture is compared with its item drawn alone. Then a
+// cell's picture is compared with its item drawn alone (a game of its own, beside the circuits' game
+// in another process: it is as long as the rest). Then a
 // piston is set down in the row beside the switch, behind two planks, and wired to the switch: its
 // signal drives the arm out eight cells, pushing the planks along; turned off, the arm comes back
 // and pulls the first plank with it, and the second stays where it was pushed.
@@ -102,11 +103,40 @@ namespace
 } // namespace
 
 static void PlayCircuitScript();
+static void PlayCatalogueScript();
 
 // The game ends as a player ends it: the window is closed with the world open.
 TEST(CircuitEndToEndTest, BuildsCircuitsWithTheMouseInACreativeWorldAndFindsThemAgainAfterReopening)
 {
     ExpectPlayEndsCleanly(&PlayCircuitScript);
+}
+
+TEST(CircuitEndToEndTest, EveryCellOfTheCreativeCatalogueShowsItsItemAsDrawnAlone)
+{
+    ExpectPlayEndsCleanly(&PlayCatalogueScript);
+}
+
+// The creative world of the circuits' game, its panel opened with E and turned through every page
+// of every category with the panel's buttons: each cell shows its item as the item drawn alone.
+static void PlayCatalogueScript()
+{
+    Tests::TempFolder data;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
+    WriteSettings(data.Path(), 48);
+
+    std::vector<Step> script;
+    std::string failure;
+    AddMakeFlatCreativeWorld(script, "circuits");
+    AddOpenCreativePanel(script, "open the creative panel");
+    AddWait(script, "the panel settles", 30);
+    AddCheckEveryCataloguePage(script);
+    AddPicture(script, "e2e_circuit_catalogue.png");
+    AddCloseCreativePanel(script);
+
+    size_t current = 0;
+    int frames = RunScript(script, failure, current);
+    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(current, script.size());
 }
 
 static void PlayCircuitScript()
@@ -194,9 +224,6 @@ static void PlayCircuitScript()
                           }});
     };
     openPanel();
-    // First every page of every category, turned to with the panel's buttons: each cell shows its
-    // item as the item drawn alone.
-    AddCheckEveryCataloguePage(script);
     for (size_t i = 0; i < items.size(); ++i)
     {
         AddTakeFromCatalogue(
@@ -530,7 +557,9 @@ static void PlayCircuitScript()
              CircuitElement* run = Circuits().GetElement(x0 + firstX, S, z0 - 1, 4);
              EXPECT_NE(run, nullptr);
              if (run)
+             {
                  EXPECT_TRUE(CircuitElement::IsHigh(run->GetOutputVoltage(0)));
+             }
              for (int dz = 0; dz <= 1; ++dz)
                  EXPECT_EQ(Circuits().GetElement(x0 + firstX, S, z0 + dz, 4), run) << "the wire at " << dz;
              EXPECT_NE(Circuits().GetElement(x0 + clockX + 1, S, z0 + clockZ, 4), nullptr);

@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -570,10 +571,19 @@ namespace GameTests::Creative
 
 namespace GameTests::Creative
 {
-    // The picture of one item icon drawn by itself, as the tile's icon is placed, into a target of
-    // the window's size cleared to the colour; only the box given is read back.
-    inline Engine::Image DrawIconAlone(const BlockIconWidget& shown, const std::shared_ptr<Engine::RenderTarget>& target,
-                                       Engine::Color background, const Engine::Rectangle& box)
+    // A pixel read back as GL_RGBA bytes (red in the lowest byte), with its alpha byte set to 255 as
+    // the window's picture is read.
+    inline std::uint32_t Opaque(std::uint32_t rgba)
+    {
+        return rgba | 0xff000000u;
+    }
+
+    // The pixels of one item icon drawn by itself, as the tile's icon is placed, into a target of
+    // the window's size cleared to the colour: only the box given is read back, top row first, each
+    // pixel's red, green and blue in the low bytes of a word whose top byte is 255.
+    inline std::vector<std::uint32_t> DrawIconAlone(const BlockIconWidget& shown,
+                                                    const std::shared_ptr<Engine::RenderTarget>& target,
+                                                    Engine::Color background, const Engine::Rectangle& box)
     {
         BlockIconWidget alone;
         alone.DrawContext() = const_cast<BlockIconWidget&>(shown).DrawContext();
@@ -587,18 +597,15 @@ namespace GameTests::Creative
         WidgetBase::LayoutWidgetsHierarchy(alone, shown.ActualSize());
         EXPECT_EQ(alone.GlobalTransform(), shown.GlobalTransform()) << "the icon drawn alone lies where the tile's does";
         WidgetBase::DrawWidgetsHierarchy(alone);
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height) * 4);
+        std::vector<std::uint32_t> pixels(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height));
         // A render target's rows come top row first.
         glReadPixels(box.Left, box.Top, box.Width, box.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         Engine::GraphicsDevice::RenderTarget(nullptr);
-        Engine::Image image(box.Width, box.Height);
-        for (int y = 0; y < box.Height; ++y)
-            for (int x = 0; x < box.Width; ++x)
-            {
-                const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(box.Width) + static_cast<size_t>(x)) * 4];
-                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
-            }
-        return image;
+        // (Loops over every pixel index plain arrays: the test build does not optimize them.)
+        std::uint32_t* p = pixels.data();
+        for (size_t i = 0, n = pixels.size(); i < n; ++i)
+            p[i] |= 0xff000000u;
+        return pixels;
     }
 
     // The cells of the tiles shown in the grid that differ from their items drawn alone: a pixel
@@ -619,44 +626,64 @@ namespace GameTests::Creative
         int left = std::max(static_cast<int>(from.X) - 8, 0), top = std::max(static_cast<int>(from.Y) - 8, 0);
         int right = std::min(static_cast<int>(to.X) + 8, frame.Width), bottom = std::min(static_cast<int>(to.Y) + 8, frame.Height);
         Engine::Rectangle box(left, top, right - left, bottom - top);
-        const Engine::Color black(0, 0, 0, 255), white(255, 255, 255, 255);
-        std::vector<Engine::Image> onBlack, onWhite;
+        const std::uint32_t black = Opaque(0u), white = Opaque(0xffffffu);
+        std::vector<std::vector<std::uint32_t>> onBlack, onWhite;
+        onBlack.reserve(tiles.size());
+        onWhite.reserve(tiles.size());
+        // How many of the items drawn alone reach each pixel of the box (over black or over white).
+        std::vector<int> reaching(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height), 0);
         for (ItemSlotWidget* tile : tiles)
         {
-            onBlack.push_back(DrawIconAlone(tile->Icon(), target, black, box));
-            onWhite.push_back(DrawIconAlone(tile->Icon(), target, white, box));
+            onBlack.push_back(DrawIconAlone(tile->Icon(), target, Engine::Color(0, 0, 0, 255), box));
+            onWhite.push_back(DrawIconAlone(tile->Icon(), target, Engine::Color(255, 255, 255, 255), box));
+            const std::uint32_t* overBlack = onBlack.back().data();
+            const std::uint32_t* overWhite = onWhite.back().data();
+            int* reach = reaching.data();
+            for (size_t p = 0, n = reaching.size(); p < n; ++p)
+                if (overBlack[p] != black || overWhite[p] != white)
+                    ++reach[p];
         }
+        auto channel = [](std::uint32_t k, int shift) { return static_cast<int>((k >> shift) & 0xffu); };
+        auto rgb = [&](std::uint32_t k) {
+            return std::to_string(channel(k, 0)) + "," + std::to_string(channel(k, 8)) + "," +
+                   std::to_string(channel(k, 16));
+        };
         std::vector<std::string> unlike;
         for (size_t i = 0; i < tiles.size(); ++i)
         {
             Vector2 a = tiles[i]->WidgetToScreen(Vector2(0.0f, 0.0f)), b = tiles[i]->WidgetToScreen(tiles[i]->ActualSize());
             int covered = 0, differing = 0;
             std::string first;
-            for (int y = std::max(static_cast<int>(a.Y), top); y < std::min(static_cast<int>(b.Y), bottom); ++y)
-                for (int x = std::max(static_cast<int>(a.X), left); x < std::min(static_cast<int>(b.X), right); ++x)
+            const std::uint32_t* overBlack = onBlack[i].data();
+            const std::uint32_t* overWhite = onWhite[i].data();
+            const int* reach = reaching.data();
+            const int x0 = std::max(static_cast<int>(a.X), left), x1 = std::min(static_cast<int>(b.X), right);
+            const int y0 = std::max(static_cast<int>(a.Y), top), y1 = std::min(static_cast<int>(b.Y), bottom);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
                 {
-                    Engine::Color c = onBlack[i].GetPixel(x - left, y - top);
-                    if (c != onWhite[i].GetPixel(x - left, y - top))
+                    auto p = static_cast<size_t>((y - top) * box.Width + (x - left));
+                    std::uint32_t c = overBlack[p];
+                    if (c != overWhite[p])
                         continue;
-                    bool reached = false;
-                    for (size_t j = 0; j < tiles.size() && !reached; ++j)
-                        reached = j != i && (onBlack[j].GetPixel(x - left, y - top) != black ||
-                                             onWhite[j].GetPixel(x - left, y - top) != white);
-                    if (reached)
+                    // The item covers the pixel whole, so it reaches it itself: another reaches it too
+                    // where more than one does.
+                    if (reach[p] > 1)
                         continue;
                     ++covered;
                     // The same icon drawn twice may sample the texel beside at a texel's edge: a
                     // pixel differs when it is not the item's colour nor near it (a cut shows the
                     // tile or the world where the item should be).
-                    Engine::Color f = frame.GetPixel(x, y);
-                    bool near = std::abs(f.R() - c.R()) <= 24 && std::abs(f.G() - c.G()) <= 24 && std::abs(f.B() - c.B()) <= 24;
+                    Engine::Color f = frame.Pixels[static_cast<size_t>(y * frame.Width + x)];
+                    std::uint32_t shown =
+                        Opaque(static_cast<std::uint32_t>(f.R()) | static_cast<std::uint32_t>(f.G()) << 8 |
+                               static_cast<std::uint32_t>(f.B()) << 16);
+                    bool near = true;
+                    for (int shift = 0; shift < 24; shift += 8)
+                        near = near && std::abs(channel(shown, shift) - channel(c, shift)) <= 24;
                     if (!near && differing++ == 0)
-                    {
-                        auto rgb = [](Engine::Color k)
-                        { return std::to_string(k.R()) + "," + std::to_string(k.G()) + "," + std::to_string(k.B()); };
-                        first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + rgb(frame.GetPixel(x, y)) +
+                        first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + rgb(shown) +
                                 " instead of " + rgb(c);
-                    }
                 }
             int value = tiles[i]->Inventory()->GetSlotValue(tiles[i]->SlotIndex());
             if (covered == 0 || differing > 0)

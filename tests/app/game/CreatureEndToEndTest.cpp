@@ -752,10 +752,14 @@ static void PlayCreatureScript()
                                                          << body.ImmersionFactor() << ")";
                               // Floating, a body is immersed up to about its height; swimmers dive.
                               if (!Swims(*hub))
+                              {
                                   EXPECT_LT(body.ImmersionDepth(), body.BoxSize().Y + 0.75f)
                                       << name << " has gone under at " << p.X << ", " << p.Y << ", " << p.Z;
+                              }
                               if (WalksOnLand(*hub))
+                              {
                                   EXPECT_FALSE(EntersSolidCells(body, *LoadedTerrain()->Terrain())) << name;
+                              }
                           }
                           // Swimmers are left out: they swim on while the terrain comes back, which
                           // takes many game seconds on a loaded machine. A walker may roam on too, fall

@@ -323,13 +323,12 @@ namespace GameTests
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         Engine::Image image(width, height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                                                 static_cast<size_t>(x)) *
-                                                4];
-                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
-            }
+        {
+            const std::uint8_t* p = &pixels[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
+            Engine::Color* row = &image.Pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+            for (int x = 0; x < width; ++x, p += 4)
+                row[x] = Engine::Color(p[0], p[1], p[2], std::uint8_t{255});
+        }
         return image;
     }
 
@@ -521,6 +520,10 @@ namespace GameTests
                 Engine::Time::FrameStartTime = clock;
                 Engine::Time::FrameDuration = step;
             });
+        // With CW_STEP_TIMES naming a file, each step's frames and real time are added to it: where a
+        // game spends its time (the play's own output is held by the process that watches it).
+        const char* stepTimes = std::getenv("CW_STEP_TIMES");
+        double stepStart = Engine::Time::RealTime();
         int closings = 0;
         auto closingToken = Game::GameSession::WorldClosing.Add(
             [&closings](Entities::EntityContainer&)
@@ -547,6 +550,14 @@ namespace GameTests
                 Step& step = script[current];
                 if (step.Run())
                 {
+                    if (stepTimes)
+                    {
+                        double now = Engine::Time::RealTime();
+                        std::ofstream(stepTimes, std::ios::app)
+                            << "step " << current << " \"" << step.Name << "\": " << stepFrames + 1 << " frames, "
+                            << now - stepStart << " s" << std::endl;
+                        stepStart = now;
+                    }
                     ++current;
                     stepFrames = 0;
                     if (current == script.size())
@@ -571,7 +582,9 @@ namespace GameTests
             EXPECT_TRUE(closing) << "the game ended before the script closed its window";
         EXPECT_EQ(Game::GameSession::Container(), nullptr) << "the world is released as the window closes";
         if (withWorld)
+        {
             EXPECT_GT(closings, 0);
+        }
         return frames;
     }
 

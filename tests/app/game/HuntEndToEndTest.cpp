@@ -383,8 +383,10 @@ static void PlayHuntScript()
                           for (CreatureHub* hub : sheep)
                           {
                               if (hub != struck)
+                              {
                                   EXPECT_FALSE(hub->Entity()->FindComponent<FleeBehaviour>(true)->IsActive())
                                       << "an unhurt sheep flees";
+                              }
                               TakeAway(ours, hub);
                           }
                           sheep.clear();

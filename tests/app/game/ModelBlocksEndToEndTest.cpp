@@ -520,7 +520,9 @@ static void PlayModelBlocksScript()
                                   entry = e;
                           EXPECT_NE(entry, nullptr);
                           if (entry)
+                          {
                               EXPECT_EQ(entry->CountLabel().Text(), "Designs: 1");
+                          }
                           return true;
                       }});
     picture("e2e_models_design_page.png");

@@ -373,9 +373,9 @@ static void PlayToolsScript()
                       }});
     AddTakeFromCatalogue(
         script, "the crossbow", [crossbow] { return *crossbow; }, CrossbowSlot);
-    const int bolt = CellValue::Make(CrossbowBehaviourSubsystem::BoltContent, 0, 5);
+    constexpr int bolt = CellValue::Make(CrossbowBehaviourSubsystem::BoltContent, 0, 5);
     AddTakeFromCatalogue(
-        script, "an iron bolt", [bolt] { return bolt; }, BoltSlot);
+        script, "an iron bolt", [] { return bolt; }, BoltSlot);
     AddCloseCreativePanel(script);
 
     // A firework launched from the hand up into the sky bursts high above the ground.
@@ -467,7 +467,7 @@ static void PlayToolsScript()
                           return false;
                       }});
     auto boltsBefore = std::make_shared<int>(0);
-    auto boltsFlying = [bolt]
+    auto boltsFlying = []
     {
         int n = 0;
         for (const auto& p : Subsystem<ProjectileSubsystem>().Projectiles())
@@ -612,7 +612,9 @@ static void PlayToolsScript()
                           auto* smoke = dynamic_cast<PuffEmitterParticleSystem*>(&thrown->Trail->TrailSystem());
                           EXPECT_NE(smoke, nullptr);
                           if (smoke != nullptr)
+                          {
                               EXPECT_EQ(smoke->BaseColor(), Engine::Color(255, 140, 192));
+                          }
                           *thrownAt = thrown->CreationTime;
                           *lastSeen = thrown->Position;
                           return true;

@@ -71,7 +71,7 @@ TEST_F(SoundTest, BufferValidatesAndCountsFrames)
     const std::int16_t six[6] = {1, 2, 3, 4, 5, 6};
     EXPECT_THROW(SoundBuffer(std::span(six), 2, 5, 1, 8000), ArgumentOutOfRangeException);
     EXPECT_THROW(SoundBuffer(std::span(six), -1, 2, 1, 8000), ArgumentOutOfRangeException);
-    SoundBuffer tail(std::span(six), 1, 5, 1, 8000);
+    SoundBuffer tail(std::span{six}, 1, 5, 1, 8000);
     ASSERT_NE(tail.ALBuffer(), 0u);
     int size = 0;
     alGetBufferi(tail.ALBuffer(), AL_SIZE, &size);

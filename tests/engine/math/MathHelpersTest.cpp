@@ -210,7 +210,9 @@ TEST(MathHelpersTest, ElementaryForwards)
         EXPECT_EQ(std::isnan(MathHelpers::Log(c.a, c.base)), c.nan) << c.a << " " << c.base;
         EXPECT_EQ(std::isnan(MathHelpers::Log(double{c.a}, double{c.base})), c.nan) << c.a << " " << c.base;
         if (!c.nan)
+        {
             EXPECT_EQ(MathHelpers::Log(c.a, c.base), c.result) << c.a << " " << c.base;
+        }
     }
     EXPECT_EQ(MathHelpers::Log10(1000.0f), 3.0f);
     EXPECT_EQ(MathHelpers::Pow(2.0f, 10.0f), 1024.0f);

@@ -287,7 +287,9 @@ TEST_F(FontContentGlTest, KerningFormAndRefillingAFont)
         ASSERT_TRUE(font->Texture);
         EXPECT_NE(font->Texture, before);
         if (before)
+        {
             EXPECT_TRUE(before->IsDisposed()) << "the first texture is released by the refill";
+        }
     }
     EXPECT_EQ(font->GetKerning(u'a', u'b'), -2.0f);
     EXPECT_EQ(font->KerningCount(), 1);

@@ -298,7 +298,9 @@ TEST_F(WindowTest, PresentPacing)
         double slept = timed();
         double expected = std::max(0.0, 2.0 / 60.0 - gap);
         if (expected > 0.005)
+        {
             EXPECT_GE(slept, expected - 0.003);
+        }
         inTime = slept < expected + 0.02;
     }
     EXPECT_TRUE(inTime);

@@ -269,7 +269,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             TileLook look = Look(*image, slot);
             EXPECT_EQ(look.Opaque + look.Translucent, 256) << name << " slot " << slot;
             if (name == "Fluid18Block")
+            {
                 EXPECT_EQ(look.Translucent, 256) << "water is see-through, slot " << slot;
+            }
             if (paintable && slot == paintable->PaintedAtlasSlot)
             {
                 // The painted tile is grey for the paint to colour; it is not the material's look.

@@ -43,7 +43,7 @@ namespace
                                     .Property("Glow", &PropertyLampBlock::Glow)
                                     .Property("Tint", &PropertyLampBlock::Tint)
                                     .Commit();
-            return std::vector<Game::BlockClass>{{air, 0}, {stone, 4}, {lamp, 9}};
+            return std::vector<Game::BlockClass>{{air, 0, {}}, {stone, 4, {}}, {lamp, 9, {}}};
         }();
         BlockRegistry::CreateBlocks(classes);
     }

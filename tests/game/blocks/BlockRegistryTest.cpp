@@ -60,7 +60,7 @@ namespace
     void CreateSparseTable()
     {
         const SparseTypes& t = Types();
-        std::vector<BlockClass> classes{{t.Five, 5}, {t.Zero, 0}, {t.One, 1}};
+        std::vector<BlockClass> classes{{t.Five, 5, {}}, {t.Zero, 0, {}}, {t.One, 1, {}}};
         BlockRegistry::CreateBlocks(classes);
     }
 
@@ -109,23 +109,23 @@ TEST(BlockRegistryTest, ClassListErrorsNameTheClass)
     const SparseTypes& t = Types();
     EXPECT_NE(Message(
                   [&] {
-                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.One, 0}});
+                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0, {}}, {t.One, 0, {}}});
                   })
                   .find("SparseOneBlock"),
               std::string::npos);
     EXPECT_NE(Message(
                   [&] {
-                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.One, 1024}});
+                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0, {}}, {t.One, 1024, {}}});
                   })
                   .find("SparseOneBlock"),
               std::string::npos);
-    EXPECT_NE(Message([&] { BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.One, 1}}); }), "(no error)");
+    EXPECT_NE(Message([&] { BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.One, 1, {}}}); }), "(no error)");
     // A family without a factory is not a block class the table can make.
     EXPECT_NE(Message(
                   [&]
                   {
-                      BlockRegistry::CreateBlocks(
-                          std::vector<BlockClass>{{t.Zero, 0}, {Engine::RequireType<Game::FluidLikeBlock>(), 2}});
+                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{
+                          {t.Zero, 0, {}}, {Engine::RequireType<Game::FluidLikeBlock>(), 2, {}}});
                   })
                   .find("FluidLikeBlock"),
               std::string::npos);
@@ -172,7 +172,8 @@ TEST(BlockRegistryTest, DamageItemWearsUntilTheDurabilityIsPassed)
 TEST(BlockRegistryTest, CategoriesStartWithTheFixedOnesAndListEachOnce)
 {
     const SparseTypes& t = Types();
-    BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.Tool, 1}, {t.One, 2}, {t.Tool, 3}});
+    BlockRegistry::CreateBlocks(
+        std::vector<BlockClass>{{t.Zero, 0, {}}, {t.Tool, 1, {}}, {t.One, 2, {}}, {t.Tool, 3, {}}});
     auto blocks = BlockRegistry::GetBlocks();
     blocks[0]->CatalogData = -1;
     blocks[2]->Category = "Terrain";

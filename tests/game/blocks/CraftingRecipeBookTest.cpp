@@ -248,7 +248,7 @@ TEST_F(CraftingRecipeBookTest, ShippedRecipesCraftTheBuiltBlocks)
     ASSERT_GT(CraftingRecipeBook::Recipes().size(), 30u);
     struct Case
     {
-        Grid Grid;
+        Grid Items;
         const char* Result;
         int Count;
     } cases[] = {
@@ -265,7 +265,7 @@ TEST_F(CraftingRecipeBookTest, ShippedRecipesCraftTheBuiltBlocks)
     };
     for (const Case& c : cases)
     {
-        std::shared_ptr<CraftingRecipe> recipe = Find(c.Grid);
+        std::shared_ptr<CraftingRecipe> recipe = Find(c.Items);
         ASSERT_NE(recipe, nullptr) << c.Result;
         EXPECT_EQ(recipe->ResultValue, Content(c.Result)) << c.Result;
         EXPECT_EQ(recipe->ResultCount, c.Count) << c.Result;

@@ -253,7 +253,9 @@ TEST_F(ShippedCreaturesTest, EveryWalkerHopsOntoLedgesOfOneCellWhileTheGameSaysS
         EXPECT_GT(order, 0.0f) << name;
         EXPECT_LE(order, 1.0f) << name;
         if (order < 1.0f)
+        {
             EXPECT_GT(speed * speed / 20.0f, 1.1f) << name;
+        }
     }
     // Swimmers and the gull that flies do not hop.
     for (const char* name : {"Goldminnow", "Cliffgull"})

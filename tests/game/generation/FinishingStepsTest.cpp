@@ -404,7 +404,9 @@ TEST(FinishingSteps, SeabedPlantsStandOnTheirFloorsUnderEnoughWater)
             {
                 int a = chunk.ReadCellLocal(x, 41, z), b = chunk.ReadCellLocal(x, 42, z);
                 if (x >= 8)
+                {
                     EXPECT_TRUE(a == 18 && b == 18) << "content 4 is no floor for them";
+                }
                 EXPECT_TRUE(a == 18 || a == 233);
                 EXPECT_TRUE(b == 18 || (b == 233 && a == 233));
                 stacks += a == 233;

@@ -206,8 +206,10 @@ TEST(OlderTerrainGenerators, OldestSandyColumnsAndThinnerLayersAreItsOwn)
             seen[value] = true;
         for (int content = 0; content < 1024; ++content)
             if (seen[content])
+            {
                 EXPECT_TRUE(content == 0 || content == 3 || content == 4 || content == 18 || content == 67)
                     << version << ": " << content;
+            }
         EXPECT_TRUE(seen[3] || seen[4]) << version << ": ground near the corner";
     }
 }

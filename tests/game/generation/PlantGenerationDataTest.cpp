@@ -173,7 +173,9 @@ TEST(PlantGenerationData, TreeShapesAreBuiltOnceWithTheirTrunksAndLeaves)
     // Shape 0 of kind 1 has no branches: its wood stands on the trunk's column alone.
     for (const TerrainBrush::Cell& c : *PlantGenerationData::TreeShapes(1)[0]->Cells())
         if (CellValue::Content(c.Value) == PlantGenerationData::TrunkValue(1))
+        {
             EXPECT_TRUE(c.X == 0 && c.Z == 0);
+        }
 }
 
 TEST(PlantGenerationData, BranchedTreeDrawsInItsOrderAndTopsItsTrunkWithLeaves)

@@ -133,7 +133,9 @@ TEST(SurfaceLayers, TheFirstMatchingRuleChoosesTheContent)
         EXPECT_EQ(f.Chunk.ReadCellLocal(3, c.Top, 9), c.Expected) << c.Name;
         EXPECT_EQ(f.Chunk.ReadCellLocal(3, c.Top - 8, 9), c.TopContent) << c.Name << ": below the layer";
         if (c.WaterAbove)
+        {
             EXPECT_EQ(f.Chunk.ReadCellLocal(3, c.Top + 1, 9), 18) << c.Name;
+        }
     }
 }
 

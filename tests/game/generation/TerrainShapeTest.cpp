@@ -197,9 +197,13 @@ TEST(TerrainShape, WaterFillsHollowsUpToTheSeaLevelAndAirLiesAbove)
                     {
                         int content = chunk.ReadCellLocal(x, y, z);
                         if (content == 18)
+                        {
                             ASSERT_LE(y, seaLevel);
+                        }
                         if (content == 0)
+                        {
                             ASSERT_GT(y, seaLevel);
+                        }
                         surfaceWater += content == 18 && y == seaLevel ? 1 : 0;
                     }
         }

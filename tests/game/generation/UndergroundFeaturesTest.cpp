@@ -109,7 +109,9 @@ TEST(TerrainBrushSet, EachLibraryHoldsItsListsOfShapes)
                 EXPECT_LE(std::max({b.MaxX, b.MaxY, b.MaxZ}), 5);
                 for (const TerrainBrush::Cell& cell : *brush->Cells())
                     if (!(cell.X == 0 && cell.Y == 0 && cell.Z == 0 && walk.Content == 16))
+                    {
                         ASSERT_EQ(cell.Value, walk.Content);
+                    }
             }
         }
         EXPECT_EQ(ValueAt(*set.ClusterBrushes16[0], 0, 0, 0), 150) << "the heart of the first cluster";

@@ -312,7 +312,9 @@ TEST_F(CommunityContentClientTest, ADownloadLargerThanItsKindMayBeIsRefusedAsItA
         // Nothing past the limit was taken in; an announced length is refused before any byte.
         EXPECT_LE(progress->Completed(), static_cast<float>(c.limits.MaxBytes)) << c.mode;
         if (c.mode == "huge:")
+        {
             EXPECT_EQ(progress->Completed(), 0.0f);
+        }
         EXPECT_EQ(DownloadFiles(), 0) << c.mode;
         EXPECT_TRUE(WorldNames().empty());
     }

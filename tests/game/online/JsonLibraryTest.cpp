@@ -225,7 +225,9 @@ TEST(JsonObjectTest, ManyMembersKeepTheirOrderAndLookUps)
         bool removed = i % 7 == 1;
         ASSERT_EQ(object.TryGetValue("k" + std::to_string(i), value), !removed) << i;
         if (!removed)
+        {
             EXPECT_EQ(value, JsonValue(i % 3 == 0 ? -i : i)) << i;
+        }
     }
     EXPECT_EQ(object.Members().front().first, "k0");
     EXPECT_EQ(object.Members().back().first, "k199");
@@ -325,7 +327,9 @@ TEST(JsonReaderTest, ReadsAndRejectsAsDocumented)
         bool success = JsonLibrary::TryDeserializeObject(c.Text, value, &error);
         EXPECT_EQ(success, c.Success) << c.Text;
         if (success && c.Success)
+        {
             EXPECT_EQ(Write(value), c.Written) << c.Text;
+        }
         if (!success)
         {
             EXPECT_TRUE(value.IsNull()) << c.Text;

@@ -81,7 +81,9 @@ namespace
             auto download = OnlineDocumentService::LastDownload();
             EXPECT_TRUE(download.valid());
             if (download.valid())
+            {
                 EXPECT_TRUE(OnlineTests::PumpUntil([&] { return download.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+            }
             Engine::Dispatcher::BeforeFrame();
             Frame(false);
             return true;

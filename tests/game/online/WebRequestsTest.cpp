@@ -413,7 +413,9 @@ TEST_F(WebRequestsTest, ADownloadToAFileWritesItPieceByPieceAndLeavesNothingWhen
         Finish(task, failed);
         EXPECT_FALSE(failed.Succeeded()) << target;
         if (target.starts_with("/status"))
+        {
             EXPECT_NE(failed.Message().find("gone"), std::string::npos) << failed.Message();
+        }
         EXPECT_FALSE(Engine::FileStorage::FileExists(path)) << target;
     }
 }

@@ -43,7 +43,9 @@ TEST_F(LightingTablesTest, LevelsFollowTheBrightnessSetting)
         float expected = m + (1.0f - m) * std::pow(static_cast<float>(i) / 15.0f, 1.25f);
         EXPECT_FLOAT_EQ(LightingTables::LightIntensity(i), expected) << i;
         if (i > 0)
+        {
             EXPECT_GT(LightingTables::LightIntensity(i), LightingTables::LightIntensity(i - 1));
+        }
     }
 }
 

@@ -43,7 +43,7 @@ namespace GameTests
         for (const auto& [name, type] : subsystems)
         {
             char id[40];
-            std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000000%02x", guid++);
+            std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012x", static_cast<unsigned>(guid++));
             objects +=
                 "<SubsystemTemplate Name=\"" + name + "\" Guid=\"" + id + "\"><Parameter Name=\"TypeName\" Value=\"" +
                 type +

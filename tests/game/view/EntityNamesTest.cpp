@@ -20,12 +20,12 @@ namespace
     std::string NamedTemplate(const std::string& name, int guid, std::initializer_list<const char*> names)
     {
         char id[40];
-        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000a%04x", guid);
+        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012x", 0xa0000u + static_cast<unsigned>(guid));
         std::string xml = std::string("<EntityTemplate Name=\"") + name + "\" Guid=\"" + id + "\">";
         int i = 0;
         for (const char* n : names)
         {
-            std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000b%04x", guid * 4 + i);
+            std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012x", 0xb0000u + static_cast<unsigned>(guid * 4 + i));
             xml += std::string("<ComponentTemplate Name=\"Name") + std::to_string(i++) + "\" Guid=\"" + id +
                    R"("><Parameter Name="TypeName" Value="Game::NameComponent" Type="string"/>
                    <Parameter Name="Optional" Value="false" Type="bool"/>

@@ -759,7 +759,9 @@ TEST_F(WorldStoreTest, DeletingFollowsNoLinkOutOfTheWorld)
         EXPECT_EQ(Snapshot(elsewhere), outside);
         EXPECT_EQ(fs::exists(Platform(world)), c.FolderStays);
         if (c.FolderStays)
+        {
             EXPECT_TRUE(fs::is_empty(Platform(world)));
+        }
         WorldStore::DeleteWorld(world);
     }
 

@@ -84,7 +84,9 @@ namespace UpgradeChecks
 
         EXPECT_EQ(At(document, "/World/Entities/Entity/@Name"), "Player");
         if (format <= 28)
+        {
             EXPECT_EQ(At(document, "/World/Entities/Entity/@Guid"), Game::WorldFormatNames::PlayerTemplateId);
+        }
         const std::string frame = "/World/Entities/Entity/Values[@Name='Frame']";
         EXPECT_EQ(At(document, (frame + "/Value[@Name='Position']/@Type").c_str()), "Vector3");
         EXPECT_EQ(At(document, (frame + "/Value[@Name='Position']/@Value").c_str()),

@@ -49,6 +49,5 @@ namespace Game
         StateMachine machine;
         Engine::RandomGenerator random;
         float importance = 1.0f;
-        float lastDt = 0.0f;
     };
 } // namespace Game

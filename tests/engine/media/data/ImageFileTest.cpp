@@ -43,7 +43,9 @@ TEST(ImageFileTest, EveryFormatIsDetectedAndLoadedFromItsBytes)
         ASSERT_EQ(back->Width, 6);
         ASSERT_EQ(back->Height, 5);
         if (format != ImageFileFormat::Jpg)
+        {
             EXPECT_EQ(back->Pixels, image.Pixels) << static_cast<int>(format);
+        }
         // Without alpha every lossless format loads opaque.
         std::stringstream opaque;
         ImageFile::Save(image, opaque, format, false);

@@ -94,7 +94,9 @@ TEST_F(MountedCircuitBlocksTest, EachBlockIsPlacedOnTheClickedFaceLyingAgainstTh
             EXPECT_EQ(Connectors(block, value, face), expected) << name << " face " << face;
             for (int other = 0; other < 6; ++other)
                 if (other != face)
+                {
                     EXPECT_EQ(Connectors(block, value, other), "......") << name;
+                }
             EXPECT_EQ(block.GetConnectionMask(value), 0x7FFFFFFF);
             // The box touches the side of the cell against the support, and the model stands out
             // from it along the face.

@@ -345,7 +345,9 @@ TEST_F(ConfiguredAndTintedItemsTest, ModelItemsAreItemsOnly)
         }
         // One catalogue value each, but three kinds of charge.
         if (content != Game::VariantTableItemBlock::Index)
+        {
             EXPECT_EQ(block.EnumerateCatalogValues(), std::vector<int>{CellValue::Make(content, 0, 0)}) << content;
+        }
     }
 }
 

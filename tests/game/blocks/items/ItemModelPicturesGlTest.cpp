@@ -283,7 +283,9 @@ TEST_F(ItemModelPicturesGlTest, ThinItemsShowTheirBackColourFromBehind)
                                static_cast<float>(front.R() + front.G() + front.B());
         EXPECT_NEAR(brightness(mean[1]) / brightness(mean[0]), expected, 0.2f * expected) << c.Content;
         if (back.B() > back.R())
+        {
             EXPECT_GT(mean[1].Z / mean[1].X, 1.15f * mean[0].Z / mean[0].X) << c.Content;
+        }
     }
 }
 
@@ -450,6 +452,8 @@ TEST_F(ItemModelPicturesGlTest, TheToolsLaddersShotAndWornThingsHaveIconsOfTheir
             }
         EXPECT_GT(drawn, 60) << values[i];
         if (i > 0)
+        {
             EXPECT_NE(looks[static_cast<std::size_t>(i)], looks[static_cast<std::size_t>(i - 1)]) << values[i];
+        }
     }
 }

@@ -226,7 +226,9 @@ TEST_F(TwoToneAndTwoSlotItemsTest, FittedItemsMoveEachMeshOntoItsOwnTile)
         EXPECT_EQ(block->FirstSlot, c.FirstSlot);
         EXPECT_EQ(block->ModelName, std::string(c.Model));
         if (c.SecondSlot >= 0)
+        {
             EXPECT_EQ(block->SecondSlot, c.SecondSlot);
+        }
         block->Initialize();
         const BlockMesh& mesh = block->ItemMesh;
         EXPECT_EQ(mesh.Sides, nullptr);

@@ -598,7 +598,9 @@ TEST_F(DesignRecipeTest, PaintingRepaintsTheWholeChainIntoNewDesigns)
     // The originals keep their colours; unpainting gives the original pair back.
     for (int v : pair[1]->Values())
         if (v != 0)
+        {
             EXPECT_EQ(dynamic_cast<const PaintableBlockInterface*>(BlockRegistry::Block(v))->GetPaintColor(v), std::nullopt);
+        }
     const int unpainted = block->Paint(&world, painted, std::nullopt);
     EXPECT_EQ(DesignBlock::GetDesignIndex(CellValue::Data(unpainted)), pair[1]->Index);
     // A cell whose design is gone, or no world, is left as it is.

@@ -276,7 +276,9 @@ TEST_F(GrowingModelBlocksTest, TheMesherDrawsTheFruitAndItsVine)
         auto geometry = cells.Emit(5, 10, 5);
         for (const auto& subset : geometry->Subsets)
             if (subset.get() != geometry->SubsetAlphaTest)
+            {
                 EXPECT_EQ(subset->Vertices->Count(), 0);
+            }
         const auto& vertices = *geometry->SubsetAlphaTest->Vertices;
         const int meshVertices =
             c.MeshSize > 0 ? gourd.TerrainMeshes[static_cast<std::size_t>(c.MeshSize)].Vertices.Count() : 0;

@@ -156,7 +156,9 @@ TEST_F(OutdoorModelBlocksTest, MarkerStoneMeshesBoxesAndValuesOutsideTheTable)
         EXPECT_LE(boxes[0].Max.X, 1.0f);
         // Kinds 4-7 are kinds 0-3 with the mound added; the item mesh matches the terrain mesh.
         if ((v & 7) >= 4)
+        {
             EXPECT_GT(mesh.Vertices.Count(), stones.VariantMeshes[static_cast<std::size_t>(v - 4)].Vertices.Count());
+        }
         EXPECT_EQ(stones.ItemMeshes[static_cast<std::size_t>(v)].Vertices.Count(), mesh.Vertices.Count());
     }
     // The four shapes differ.
@@ -286,7 +288,9 @@ TEST_F(OutdoorModelBlocksTest, MarkerStoneLooksTheSameInTheSameCell)
         // A point on the floor off the centre turns by the turn angle only.
         Vector3 side = Vector3::Transform(Vector3(1.0f, 0.0f, 0.5f), look.Transform) - Vector3(0.5f, 0.0f, 0.5f);
         if (c.Rotation == 0)
+        {
             EXPECT_NEAR(std::atan2(-side.Z, side.X), turn, 1e-5f) << c.X;
+        }
         // The same cell always looks the same.
         RandomTiltModelBlock::CellLook again = RandomTiltModelBlock::LookAt(c.X, c.Y, c.Z, c.Rotation, 2, true);
         EXPECT_EQ(again.Transform, look.Transform);
@@ -579,14 +583,18 @@ TEST_F(OutdoorModelBlocksTest, CampfireGrowsAndTurnsWithItsLevel)
         const BlockMesh& mesh = fire.VariantMeshes[static_cast<std::size_t>(level)];
         EXPECT_EQ(mesh.Sides, nullptr);
         if (level > 0)
+        {
             EXPECT_GT(mesh.Vertices.Count(), baseOnly.Vertices.Count()) << "flames and logs, level " << level;
+        }
         // The box spans the cell across and the fire's height.
         auto boxes = fire.GetCollisionBoxes(nullptr, CellValue::Make(209, 0, level));
         ASSERT_EQ(boxes.size(), 1u);
         BoundingBox meshBox = mesh.CalculateBoundingBox();
         ExpectBoxNear(boxes[0], BoundingBox(Vector3(0, meshBox.Min.Y, 0), Vector3(1, meshBox.Max.Y, 1)), "level box");
         if (level > 1)
+        {
             EXPECT_GT(meshBox.Max.Y, previousHeight) << level;
+        }
         previousHeight = meshBox.Max.Y;
         EXPECT_LE(meshBox.Max.X, 1.0f + 1e-5f) << level;
         EXPECT_GE(meshBox.Min.X, -1e-5f) << level;

@@ -47,11 +47,13 @@ namespace
                 list.push_back({Engine::TypeRegistration<CarpetCleanerItem>("Tests::CarpetCleanerItem")
                                     .Base<Game::FlatSpriteItemBlock>()
                                     .Commit(),
-                                128});
+                                128,
+                                {}});
                 list.push_back({Engine::TypeRegistration<CarpetPaintItem>("Tests::CarpetPaintItem")
                                     .Base<Game::FlatSpriteItemBlock>()
                                     .Commit(),
-                                129});
+                                129,
+                                {}});
                 return list;
             }();
             BlockRegistry::CreateBlocks(classes);

@@ -48,7 +48,9 @@ namespace
             const auto& indices = *geometry->SubsetAlphaTest->Indices;
             for (const auto& subset : geometry->Subsets)
                 if (subset.get() != geometry->SubsetAlphaTest)
+                {
                     EXPECT_EQ(subset->Vertices->Count(), 0);
+                }
             EXPECT_EQ(vertices.Count() % 4, 0);
             EXPECT_EQ(indices.Count(), vertices.Count() / 4 * 12);
             std::vector<Quad> quads;

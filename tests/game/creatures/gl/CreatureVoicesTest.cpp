@@ -91,7 +91,9 @@ TEST_F(CreatureVoicesTest, EveryCreatureHasAnIdleVoiceAndACryOfPainThatTheConten
             EXPECT_TRUE(buffer) << name << " " << voice[kind];
         }
         if (!voice[2].empty())
+        {
             EXPECT_TRUE(Engine::ContentCache::Get<std::shared_ptr<Engine::SoundBuffer>>(voice[2], false)) << name;
+        }
         idle.insert(voice[1]);
     }
     // A few voices shared by kinds of creatures, not one for all.

@@ -130,7 +130,9 @@ TEST_F(GeneratedWorldTest, CreaturesSpawnByTheRulesRoamOnTheGroundAndAreSavedWhe
     std::vector<Game::CreatureHub*> all = Creatures();
     for (Game::CreatureHub* hub : all)
         if (hub->StateFlag())
+        {
             EXPECT_TRUE(GameTests::PlacedByItsRules(*spawn, *hub)) << "night " << hub->Entity()->Values().Template()->Name();
+        }
     SetDaylight(1.0f);
 
     // Twenty seconds of roaming: never inside a solid cell; the land creatures stand on the ground.

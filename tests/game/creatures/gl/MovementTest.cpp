@@ -406,6 +406,8 @@ TEST_F(MovementTest, PathsClimbLowBlocksAlwaysHighOnesWithoutTheNoClimbFlagsAndP
         // Every position the search closed is counted; a failed search closes its whole budget.
         EXPECT_GT(result->PositionsChecked, 0) << c.Name;
         if (!c.Reached)
+        {
             EXPECT_EQ(result->PositionsChecked, 400) << c.Name;
+        }
     }
 }

@@ -186,8 +186,8 @@ TEST_F(RidingTest, AMountScoresByTheDistanceToItsSeatWhileItStandsAheadAndStill)
         else
             EXPECT_EQ(score, 0.0f) << c.What;
         EXPECT_EQ(rider.FindNearestMount(), c.Found ? &mount : nullptr) << c.What;
-        world->RemoveEntity(*steed.Entity(), true);
-        world->RemoveEntity(*rider.Entity(), true);
+        (void)world->RemoveEntity(*steed.Entity(), true);
+        (void)world->RemoveEntity(*rider.Entity(), true);
     }
 }
 
@@ -275,8 +275,8 @@ TEST_F(RidingTest, GettingOffGoesToAFreeSideOrTheRoomierOne)
             Tick();
         EXPECT_EQ(rider.Mount(), nullptr) << c.What;
         EXPECT_EQ(rider.Hub()->Body()->ParentBody(), nullptr) << c.What;
-        world->RemoveEntity(*steed.Entity(), true);
-        world->RemoveEntity(*rider.Entity(), true);
+        (void)world->RemoveEntity(*steed.Entity(), true);
+        (void)world->RemoveEntity(*rider.Entity(), true);
     }
     // A mount without a side offset lets its rider down where it sits, unturned.
     Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
@@ -449,8 +449,8 @@ TEST_F(RidingTest, AWildSteedBucksItsRiderOffAfterThreeSecondsAtTheEarliest)
             Tick();
         EXPECT_EQ(rider.Mount(), nullptr);
         EXPECT_EQ(bucking.Importance(), 0.0f) << "the rider is gone";
-        world->RemoveEntity(*steed.Entity(), true);
-        world->RemoveEntity(*rider.Entity(), true);
+        (void)world->RemoveEntity(*steed.Entity(), true);
+        (void)world->RemoveEntity(*rider.Entity(), true);
     }
     EXPECT_GE(thrown, 3) << "a rider holds on for two minutes now and then, but not often";
 }
@@ -694,13 +694,8 @@ TEST_F(BoatTest, AWornBoatSitsLowerSinksAndThrowsItsRiderOff)
         EXPECT_EQ(Sounds(Game::BoatComponent::SinkingSound), row.Sounds) << row.HitPoints;
     }
     // Sinking, it goes under and drops its rider.
-    float submergedFor = 0.0f;
     for (int i = 0; i < 60 * 10 && !rider.IsDismounting(); ++i)
-    {
         Run(Dt, 0.0f, 0.0f, {&boat});
-        if (body.ImmersionFactor() > 0.95f)
-            submergedFor += Dt;
-    }
     EXPECT_TRUE(rider.IsDismounting() || rider.Mount() == nullptr);
     float before = wear.HitPoints();
     Run(2.0f, 0.0f, 0.0f, {&boat});

@@ -428,9 +428,11 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
         {
             EXPECT_TRUE(Inside(part->GlobalBounds(), screen)) << Describe(part->GlobalBounds());
             if (part != &invalid)
+            {
                 EXPECT_FALSE(WidgetBase::TestOverlap(invalid, *part))
                     << "the invalid-name message " << Describe(invalid.GlobalBounds()) << " is over " << part->Name()
                     << " " << Describe(part->GlobalBounds());
+            }
         }
         EXPECT_FALSE(WidgetBase::TestOverlap(*form, *topBar)) << "the form stays below the top bar";
         Save(*Picture(), ("screen_world_creation_invalid_name_" + std::to_string(size.Width) + "x" +
@@ -1127,7 +1129,9 @@ TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsA
         ItemSlotWidget& slot = panel->WornSlot(part);
         EXPECT_NEAR(slot.ActualSize().X * scale, figure.Max.X - figure.Min.X, 0.5f);
         if (part > 0)
+        {
             EXPECT_NEAR(slot.GlobalBounds().Min.Y, panel->WornSlot(part - 1).GlobalBounds().Max.Y, 0.5f);
+        }
         // The figure shows what is worn: no icon, mark, highlight or tile of their own.
         EXPECT_TRUE(slot.HideBlockIcon() && slot.HideEditableIcon() && slot.HideAimableIcon() && slot.HideRotIcon() &&
                     slot.HideHighlight());

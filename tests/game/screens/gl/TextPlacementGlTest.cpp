@@ -160,18 +160,31 @@ namespace
             dataHome.Restore();
         }
 
+        // Frames of a tenth of a second, the longest step a screen's switch takes, until the
+        // condition holds: a switch's fade then takes three frames instead of fifteen. What is
+        // checked is the screen once it stands, after two more frames of the usual length.
+        bool FadeFramesUntil(const std::function<bool()>& condition)
+        {
+            const float saved = Engine::Time::FrameDuration;
+            Engine::Time::FrameDuration = 0.1f;
+            bool done = FramesUntil(condition);
+            Engine::Time::FrameDuration = saved;
+            return done;
+        }
+
         void Switch(const std::string& name, const ScreenParameters& parameters = {})
         {
             DialogManager::Reset();
             ScreenManager::SwitchScreen(name, parameters);
-            ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+            ASSERT_TRUE(FadeFramesUntil([] { return !ScreenManager::IsTransitioning(); }));
             Frames(2);
         }
 
         void ShowDialog(const std::shared_ptr<Dialog>& dialog)
         {
             DialogManager::ShowDialog(nullptr, dialog);
-            ASSERT_TRUE(FramesUntil([&] { return DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f; }));
+            ASSERT_TRUE(
+                FadeFramesUntil([&] { return DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f; }));
             Frames(2);
         }
 

@@ -192,7 +192,9 @@ TEST_F(BlockRowWorldGlTest, EveryBlockOfTheTableShowsAgainstTheSkyAndUnlikeItsNe
             }
         EXPECT_GT(fromSky, MinShare) << name << " does not show against the sky";
         if (i > 0)
+        {
             EXPECT_GT(fromNeighbour, MinShare) << name << " looks like the block before it";
+        }
     }
 }
 

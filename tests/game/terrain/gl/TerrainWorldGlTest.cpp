@@ -167,7 +167,9 @@ TEST_F(TerrainWorldGlTest, GeneratedChunksAroundTheCameraAreDrawnWithoutGaps)
     {
         float dx = chunk->Center.X - position.X, dz = chunk->Center.Y - position.Z;
         if (dx * dx + dz * dz <= 40.0f * 40.0f)
+        {
             EXPECT_EQ(chunk->State, 9) << chunk->Coords.X << ", " << chunk->Coords.Y;
+        }
         complete += chunk->State == 9;
     }
     EXPECT_GE(complete, 21) << "the chunk centres within 40 cells";

@@ -64,7 +64,9 @@ TEST_F(RegionChunkStoreTest, FirstBlobLandsAfterTheDirectoryWithSpareBytes)
     for (int i = 0; i < 256; ++i)
     {
         if (i != 35)
+        {
             ASSERT_EQ(Int32At(bytes, 4 + 8 * static_cast<std::size_t>(i)), 0) << i;
+        }
     }
     EXPECT_EQ(std::string(bytes.begin() + 2052, bytes.begin() + 2056), std::string(RegionChunkStore::BlobTag));
     EXPECT_TRUE(std::equal(blob.begin(), blob.end(), bytes.begin() + 2056));

@@ -75,7 +75,8 @@ namespace
             Game::BlockClasses::All();
             return Engine::TypeRegistration<IconProbeBlock>("Tests::IconProbeBlock").Base<Game::BlockType>().Commit();
         }();
-        Game::BlockRegistry::CreateBlocks(std::vector<Game::BlockClass>{{probe, 0}, {probe, 1}, {probe, 2}});
+        Game::BlockRegistry::CreateBlocks(
+            std::vector<Game::BlockClass>{{probe, 0, {}}, {probe, 1, {}}, {probe, 2, {}}});
     }
 
     IconProbeBlock& Probe(int content)

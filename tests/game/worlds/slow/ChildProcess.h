@@ -56,7 +56,9 @@ namespace GameTests
         int status = 0;
         waitpid(child, &status, 0);
         if (WIFEXITED(status))
+        {
             EXPECT_EQ(WEXITSTATUS(status), 0) << "the work failed in the child";
+        }
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
 

@@ -203,7 +203,9 @@ TEST_F(WorldSaveKillTest, TheWorldOpensInItsOldOrNewStateAfter100Kills)
         GameSession::CloseWorld();
         // The chunks are saved before the world file: a new world file means new chunks.
         if (seenWorld == g && g > 0)
+        {
             ASSERT_TRUE(std::all_of(chunkGenerations.begin(), chunkGenerations.end(), [&](int c) { return c == g; }));
+        }
         caughtBetween += anyChunkNew && seenWorld != g;
         settingsGeneration = seenSettings;
         worldGeneration = seenWorld;

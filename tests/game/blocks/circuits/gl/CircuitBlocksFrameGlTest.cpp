@@ -215,8 +215,10 @@ TEST_F(CircuitBlocksFrameGlTest, EachCircuitBlockShowsOnItsPostAndLooksUnlikeThe
         for (int j = 0; j < i; ++j)
             if (CellValue::Content(pieces[static_cast<std::size_t>(i)].Item) !=
                 CellValue::Content(pieces[static_cast<std::size_t>(j)].Item))
+            {
                 EXPECT_GT(differing(*shots[static_cast<std::size_t>(i)], *shots[static_cast<std::size_t>(j)]), 20)
                     << "pieces " << j << " and " << i;
+            }
     }
     // A switch on a wall shows its lever up when on and down when off.
     std::vector<std::size_t> switches;

@@ -125,13 +125,17 @@ TEST_F(HatchFrameGlTest, EachHatchShowsOnItsPostAndTheTwoKindsAndTheirStatesLook
         EXPECT_GT(differing(*shots[static_cast<std::size_t>(i)], *bare), Size * Size / 100) << "piece " << i;
         // Wooden against iron in the same pose, and closed against open of the same hatch.
         if (i % 2 == 1)
+        {
             EXPECT_GT(differing(*shots[static_cast<std::size_t>(i)], *shots[static_cast<std::size_t>(i - 1)]),
                       Size * Size / 100)
                 << "pieces " << i - 1 << " and " << i;
+        }
         if (i % 4 >= 2)
+        {
             EXPECT_GT(differing(*shots[static_cast<std::size_t>(i)], *shots[static_cast<std::size_t>(i - 2)]),
                       Size * Size / 100)
                 << "pieces " << i - 2 << " and " << i;
+        }
     }
     // The placed cells hold the hatch the player meant: on top, low and high on the side.
     auto unlit = [&](int x, int y, int cz) { return CellValue::WithLight(terrain->ReadCell(x, y, cz), 0); };

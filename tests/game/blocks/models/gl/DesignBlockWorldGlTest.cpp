@@ -130,7 +130,9 @@ TEST_F(DesignBlockCircuitTest, ATurnedCellAsksTheNeighboursFaceThatTouchesIt)
         auto type = block->GetConnectorType(terrainSubsystem, value, 0, 1, 4, Y, 4);
         EXPECT_EQ(type.has_value(), c.connects) << "panel facing " << c.panelFacing;
         if (type)
+        {
             EXPECT_EQ(*type, CircuitConnectorType::Output);
+        }
     }
 }
 

@@ -136,9 +136,11 @@ TEST_F(DoorsAndGatesFrameGlTest, EachDoorAndGateShowsAndLooksUnlikeTheOthers)
         const int x = x0 + 2 * i;
         const int lower = terrainSubsystem->Terrain()->ReadCell(x, FloorY + 1, z);
         if (dynamic_cast<HingedDoorBlockBase*>(BlockRegistry::Block(lower)))
+        {
             EXPECT_EQ(CellValue::WithLight(terrainSubsystem->Terrain()->ReadCell(x, FloorY + 2, z), 0),
                       CellValue::WithLight(lower, 0))
                 << "piece " << i;
+        }
     }
     std::vector<std::shared_ptr<Engine::Image>> shots;
     for (int i = 0; i < count; ++i)

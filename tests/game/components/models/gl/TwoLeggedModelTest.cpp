@@ -234,7 +234,9 @@ TEST_F(TwoLeggedModelTest, ARunnerStepsAtEveryWholeFootstepWalkingForwardOnly)
             runner.Update(1.0f / 60.0f);
         EXPECT_EQ(audio->QueuedSounds().size() - before, c.Steps) << c.Speed;
         if (c.Speed < 0.0f)
+        {
             EXPECT_LT(runner.MovementAnimationPhase(), 0.0f) << "the gait runs backward";
+        }
         // Slowing down snaps both phases to 0.
         body.Velocity(Vector3(0, 0, 0));
         runner.Update(1.0f / 60.0f);

@@ -355,6 +355,8 @@ TEST_F(CommunityContentScreenGlTest, ADownloadSaysWhenItIsInstalledAndTheItemIsM
     GameTests::LightTemplates templates;
     WorldStore::Content() = {};
     WorldStore::Initialize();
+    // The worlds of this folder, not those an earlier test left in the list.
+    WorldStore::RefreshWorldList();
     CommunityContentClient::Initialize();
     // The world was made under another name than the one it is listed under.
     server.PutFile("SkyIsland.cwworld", OnlineTests::WorldArchive("Misty Mere"));

@@ -1393,7 +1393,9 @@ TEST_F(WorldScreensGlTest, TheSheetAlwaysHasStackingAndPlacingAndSplitsItsRowsLe
         }
         EXPECT_EQ(always, 2) << block->BlockIndex;
         if (durability)
+        {
             EXPECT_TRUE(tool) << block->BlockIndex;
+        }
     }
     // A sheet of n rows puts n - n / 2 of them on the left.
     auto description = std::make_shared<BlockDescriptionScreen>();

@@ -201,7 +201,9 @@ TEST_F(BlockPollGlTest, TheTenThousandthChangeAppliesThemAllAndTheRestWaitForThe
             {
                 queue->QueueCellChange(x, y, z, sand, false);
                 if (queued + 1 < Game::CellChangeQueueSubsystem::ApplyLimit)
+                {
                     EXPECT_EQ(terrain->ReadCellContent(x, y, z), 0);
+                }
             }
     EXPECT_EQ(queue->PendingCount(), 0u);
     EXPECT_EQ(terrain->ReadCellContent(-32, 10, -32), 6);

@@ -135,7 +135,9 @@ TEST_F(CircuitBlockElementsTest, EachBlockMakesItsElementOnItsFace)
                 ASSERT_NE(found, nullptr) << "face " << face;
                 EXPECT_TRUE(c.check(found)) << "face " << face;
                 if (element != nullptr)
+                {
                     EXPECT_EQ(found, element) << "one element for the whole cell";
+                }
                 element = found;
             }
             else

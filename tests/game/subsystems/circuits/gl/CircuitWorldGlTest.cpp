@@ -154,7 +154,9 @@ TEST_F(CircuitWorldGlTest, PlacingASlabJoinsTheCellsOtherSlabsButNeverReplacesAS
         const Game::BlockPlacement placement = block.GetPlacement(terrainSubsystem, nullptr, Wire(0), hit);
         EXPECT_EQ(placement.Value, c.Placed) << c.X;
         if (c.Placed != 0)
+        {
             EXPECT_EQ(placement.CellFace, hit.CellFace);
+        }
     }
 }
 

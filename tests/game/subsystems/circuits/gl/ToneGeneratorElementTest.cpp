@@ -190,7 +190,9 @@ TEST_F(ToneGeneratorTest, EveryToneAndCircuitSoundIsShipped)
         for (int note = 0; note < 16; ++note)
             for (int octave = 0; octave < 16; ++octave)
                 if (auto chosen = ToneGeneratorElement::ChooseTone(instrument, note, octave))
+                {
                     EXPECT_TRUE(sounds.contains(chosen->Name)) << chosen->Name;
+                }
     for (const char* name : {CircuitWorld::ClickSound, CircuitWorld::PlateSound, CircuitWorld::DetectSound})
         EXPECT_TRUE(sounds.contains(name)) << name;
 }

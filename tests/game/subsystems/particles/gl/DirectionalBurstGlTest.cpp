@@ -91,7 +91,9 @@ TEST_F(DirectionalBurstGlTest, AGushEmitsFastAtFirstSlowsDownAndEndsAfterItsPuff
     burst.Simulate(0.02f);
     for (const auto& p : burst.Particles())
         if (p.IsActive && p.Age > 0.0f)
+        {
             EXPECT_EQ(p.Size.X, 0.3f);
+        }
 
     // One step to an age of 0.125 s: the rate there is 85 a second (ten whole puffs owed) and the
     // launch speed 10.

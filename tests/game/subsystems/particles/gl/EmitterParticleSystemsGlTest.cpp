@@ -271,7 +271,9 @@ TEST_F(EmitterParticleSystemsGlTest, ASprayColumnThrowsSixtyASecondForItsDuratio
         ended = spray.Simulate(0.05f);
         time += 0.05f;
         if (time > 2.05f)
+        {
             EXPECT_LE(Active(spray), before);
+        }
     }
     EXPECT_TRUE(ended);
     EXPECT_LE(time, 5.06f);

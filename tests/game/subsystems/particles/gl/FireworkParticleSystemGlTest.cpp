@@ -115,7 +115,9 @@ TEST_F(FireworkParticleSystemGlTest, SparksFadeLateFlickerWhenAskedAndChangeFram
     EXPECT_EQ(spark.Color, spark.BaseColor * 0.5f);
     for (const auto& p : steady.Particles())
         if (p.IsActive)
+        {
             EXPECT_NE(p.Color.A(), 0);
+        }
 
     // Certain flicker hides every spark in every step, while comet trails stay visible.
     FireworkParticleSystem flicker(Origin, Color(255, 255, 255), 7, 1.0f, 1.0f);

@@ -142,7 +142,9 @@ TEST_F(PuffEmittersGlTest, WispsGrowAndSlowToTheirLeastRiseSpeed)
         wisp.IsVisible = true;
         wisp.Simulate(0.025f);
         if (puff.IsActive)
+        {
             EXPECT_GE(puff.RiseSpeed, puff.MinRiseSpeed);
+        }
     }
 }
 

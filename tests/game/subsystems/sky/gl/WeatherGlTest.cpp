@@ -566,7 +566,9 @@ TEST_F(WeatherGlTest, RainAndSnowFallInTheShaftsAndLand)
                 falling += active;
             }
             if (ahead < -2.0f && std::abs(column.Y + 0.5f - c.Eye.Z) < 1.0f)
+            {
                 EXPECT_FALSE(shaft->IsVisible());
+            }
         }
         EXPECT_GT(falling, 0) << c.Picture;
         EXPECT_GT(splashes, 100) << "drops land on the floor: " << c.Picture;

@@ -414,7 +414,9 @@ TEST_F(ExplosionGlTest, BlastsAtTheWorldsEdgesKeepEveryCellBeyondTheirReach)
                 ++changedNear;
         }
         if (terrain->ChunkAtCell(row.Centre.X, row.Centre.Z) != nullptr)
+        {
             EXPECT_GT(changedNear, 0) << row.Name;
+        }
         EXPECT_EQ(terrain->ChunkAtCell(40, 40), nullptr) << row.Name;
         EXPECT_EQ(terrain->ChunkAtCell(32, 0), nullptr) << row.Name;
     }

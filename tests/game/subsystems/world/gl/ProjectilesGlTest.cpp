@@ -319,7 +319,9 @@ TEST_F(ProjectilesGlTest, AnIncendiaryProjectileSetsTheBlockItHitsOnFire)
         EXPECT_EQ(CellValue::Content(front) == FireContent, c.burns) << c.what;
         EXPECT_EQ(terrain->ReadCellContent(x, 7, 3) == FireContent, c.burns) << c.what;
         if (c.burns)
+        {
             EXPECT_NE(CellValue::Data(front) & 1, 0) << c.what;
+        }
         p.ToRemove = true;
         x += 4;
     }
@@ -393,7 +395,9 @@ TEST_F(ProjectilesGlTest, WhatBecomesOfAProjectileThatComesToRest)
         EXPECT_EQ(p.ToRemove, c.removed) << c.what;
         EXPECT_EQ(droppedItems->DroppedItems().size(), items + (c.dropped ? 1 : 0)) << c.what;
         if (c.disintegrates)
+        {
             EXPECT_GT(world->FindSubsystem<ParticleSubsystem>(true)->ParticleSystems().size(), systems) << c.what;
+        }
         p.ToRemove = true;
         Fly(0.01f);
     }
@@ -551,7 +555,9 @@ TEST_F(ProjectilesGlTest, ArrowsBreakByTheChanceOfTheirKindOnlyInFastHits)
             broken += arrows->OnHitAsProjectile(std::nullopt, nullptr, item) ? 1 : 0;
         EXPECT_NEAR(broken / 2000.0f, c.probability, 0.04f) << c.kind;
         if (c.probability == 0.0f)
+        {
             EXPECT_EQ(broken, 0) << c.kind;
+        }
     }
     // A fire arrow trails smoke, burns what it hits and vanishes when it stops.
     Projectile* fire = projectiles->FireProjectile(CellValue::Make(Arrow, 0, ArrowBehaviourSubsystem::FireArrowKind),

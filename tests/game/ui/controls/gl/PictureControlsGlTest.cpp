@@ -227,7 +227,9 @@ TEST_F(InterfaceGlTest, TheBusyIndicatorStepsEveryQuarterSecondOnlyWhileDrawn)
     double start = Engine::Time::RealTime();
     Frame();
     if (Engine::Time::RealTime() - start < 0.2)
+    {
         EXPECT_EQ(busy->Step(), steps);
+    }
     steps = busy->Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Frame();

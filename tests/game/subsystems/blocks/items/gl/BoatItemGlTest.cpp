@@ -116,7 +116,9 @@ TEST_F(BoatItemGlTest, ABoatGoesOnTheWaterSurfaceFromAboveFromTheSideAndFromWith
             }
         // A swimmer's boat lies ahead of the eyes, not around them.
         if (c.Swimming)
+        {
             EXPECT_GT(Vector3::Dot(boat.Position() - c.Eye, look), 1.0f);
+        }
     }
 }
 

@@ -276,7 +276,9 @@ TEST_F(PistonBehaviourGlTest, APushGoesNoFurtherThanTheLimitAndNeverThroughAnUnm
         EXPECT_EQ(granite, c.Cells) << "nothing pushed is lost";
         EXPECT_EQ(Content(origin + Point3(1 + c.ExpectedArm, 0, 0)), c.Cells > 0 ? Granite : c.After);
         if (c.After == RedFlower)
+        {
             EXPECT_EQ(Content(origin + Point3(2 + c.Cells, 0, 0)), 0) << "the flower is gone";
+        }
         EXPECT_EQ(pistons->Pistons().count(origin), c.ExpectedArm == 0 ? 1u : 0u) << "a blocked request is tried again";
         pistons->AdjustPiston(origin, 0);
         Settle();

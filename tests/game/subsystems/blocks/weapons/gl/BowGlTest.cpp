@@ -306,8 +306,10 @@ TEST_F(BowGlTest, ReleasesWithoutAnArrowSlackOrHeldTooLong)
         miner->Aim(ray, 2);
         EXPECT_EQ(projectiles->Projectiles().size(), flying + (c.shoots ? 1 : 0)) << c.what;
         if (c.shoots)
+        {
             EXPECT_NEAR(projectiles->Projectiles().back()->Velocity.Length(), BowBehaviourSubsystem::ShotSpeed(draw), 0.5f)
                 << c.what;
+        }
         EXPECT_EQ(Draw(), 0) << c.what;
         EXPECT_EQ(Game::BlockRegistry::Block(Bow)->GetDataCounter(Held()), c.wear) << c.what;
     }
@@ -477,7 +479,9 @@ TEST_F(BowGlTest, AThrownSmokeChargeTrailsPinkSmokeAndGoesOffFiveSecondsLaterWhe
             pictured = true;
         }
         if (explosions->Requests().empty())
+        {
             EXPECT_LE(info->TotalGameTime() - thrownAt, TimedExplosiveBehaviourSubsystem::FuseTime + 0.1 + 1e-6);
+        }
     }
     EXPECT_TRUE(pictured);
     ASSERT_EQ(explosions->Requests().size(), 1u);
@@ -646,7 +650,9 @@ TEST_F(BowGlTest, AHandCannonFiresOnlyCockedDryAndFullyLoaded)
             EXPECT_GT(p.Velocity.Z, 0.7f * c.speed) << c.what;
         }
         if (c.what == std::string("loaded with a shot of kind 5"))
+        {
             EXPECT_EQ(projectiles->Projectiles().back()->Value, CellValue::Make(Shot, 0, 5));
+        }
         EXPECT_EQ(particles->ParticleSystems().size(), systems + (c.smokes ? 1 : 0)) << c.what;
         EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), c.stageAfter) << c.what;
         EXPECT_FALSE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held()))) << c.what;
@@ -786,7 +792,9 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
         loadingView->Update();
         EXPECT_TRUE(StateIs(*loadingView, stages[stage])) << stage;
         if (stage < 3)
+        {
             EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 13 + stage, 1, *inventory, 1, true)) << stage;
+        }
     }
     EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(inventory->GetSlotValue(1))), 3);
     SavePanelPicture(std::make_shared<ItemStatePanelWidget>(*inventory, 1), "panel_item_state_hand_cannon.png");

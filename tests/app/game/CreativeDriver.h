@@ -173,6 +173,48 @@ namespace GameTests::Creative
                           }});
     }
 
+    // The step that waits for the player to come to rest and keeps where: S the height of the cell
+    // its feet are in, x0 and z0 its column.
+    inline void AddComeToRest(std::vector<Step>& script, int& S, int& x0, int& z0)
+    {
+        script.push_back({"on the ground", 600,
+                          [&S, &x0, &z0]
+                          {
+                              if (!Resting())
+                                  return false;
+                              Vector3 p = Body().Position();
+                              S = static_cast<int>(std::floor(p.Y));
+                              x0 = static_cast<int>(std::floor(p.X));
+                              z0 = static_cast<int>(std::floor(p.Z));
+                              return true;
+                          }});
+    }
+
+    // The step that waits until every chunk within chunks columns of the player's and radius cells
+    // of it is generated, lit and meshed and its blocks' handlers have been told of it.
+    inline void AddLandAboutReady(std::vector<Step>& script, int chunks, float radius)
+    {
+        script.push_back({"the land about is ready", 3000,
+                          [chunks, radius]
+                          {
+                              const Terrain& cells = *LoadedTerrain()->Terrain();
+                              Vector3 p = Body().Position();
+                              int cx = static_cast<int>(std::floor(p.X)) >> 4;
+                              int cz = static_cast<int>(std::floor(p.Z)) >> 4;
+                              for (int x = cx - chunks; x <= cx + chunks; ++x)
+                                  for (int z = cz - chunks; z <= cz + chunks; ++z)
+                                  {
+                                      Engine::Vector2 centre(x * 16.0f + 8.0f, z * 16.0f + 8.0f);
+                                      if ((centre - Engine::Vector2(p.X, p.Z)).Length() > radius)
+                                          continue;
+                                      const TerrainChunk* chunk = cells.ChunkAtCoords(x, z);
+                                      if (chunk == nullptr || chunk->State < 7 || !chunk->AreBehavioursNotified)
+                                          return false;
+                                  }
+                              return true;
+                          }});
+    }
+
     // The step that presses the key every 30 frames until done answers true.
     inline void AddPressUntil(std::vector<Step>& script, const std::string& name, SDL_Scancode key,
                               std::function<bool()> done, int maxFrames = 240)
@@ -434,6 +476,25 @@ namespace GameTests::Creative
                                   PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + slot));
                               return false;
                           }});
+    }
+
+    // The steps that set the item of the bar slot on the ground at (x0 + dx, S - 1, z0 + dz), aiming
+    // at the ground's top there and clicking until the cell above holds content.
+    inline void AddPlaceOnGround(std::vector<Step>& script, std::shared_ptr<MouseTurn> turn, const std::string& what,
+                                 int slot, const int& S, const int& x0, const int& z0, int dx, int dz, int content)
+    {
+        AddSelectSlot(script, slot);
+        AddAim(
+            script, "aim at the ground for the " + what, turn,
+            [&S, &x0, &z0, dx, dz]
+            { return Vector3(static_cast<float>(x0 + dx) + 0.5f, static_cast<float>(S), static_cast<float>(z0 + dz) + 0.5f); },
+            [&S, &x0, &z0, dx, dz](const TerrainRaycastHit& hit)
+            {
+                return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + dz &&
+                       hit.CellFace.Face == 4;
+            });
+        AddRightClickUntil(script, "set the " + what + " down", [&S, &x0, &z0, dx, dz, content]
+                           { return CellValue::Content(Cell(x0 + dx, S, z0 + dz)) == content; });
     }
 
     inline void AddWait(std::vector<Step>& script, const std::string& name, int frames)
@@ -768,10 +829,13 @@ namespace GameTests::Creative
                               {
                                   int width, height;
                                   SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
-                                  // The window's depth buffer has 16 bits: the icons drawn alone get
-                                  // the same, so that their faces meet at the same pixels.
+                                  // The icons drawn alone get a depth buffer as deep as the window's,
+                                  // so that their faces meet at the same pixels.
+                                  GLint depthBits = 0;
+                                  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
                                   s.Target = std::make_shared<Engine::RenderTarget>(
-                                      width, height, 1, Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
+                                      width, height, 1, Engine::TextureFormat::Rgba8888,
+                                      depthBits > 16 ? Engine::DepthFormat::Depth24Stencil8 : Engine::DepthFormat::Depth16);
                               }
                               Engine::Image frame = ReadPicture();
                               std::vector<std::string> unlike = CellsUnlikeTheirItems(items->Grid(), frame, s.Target);

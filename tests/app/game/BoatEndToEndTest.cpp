@@ -33,6 +33,7 @@
 #include "game/ui/controls/MessageStackWidget.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/SurvivalDriver.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -57,16 +58,6 @@ namespace
     };
     // The last land cell (X, Z, its top cell Top) with open water beyond it along (Dx, Dz).
     Shore shore;
-
-    std::vector<BodyComponent*> Boats()
-    {
-        std::vector<BodyComponent*> boats;
-        for (const auto& entity : GameSession::Container()->Entities())
-            if (const auto* object = entity->Values().Template();
-                object != nullptr && object->Name() == BoatItemBehaviourSubsystem::TemplateName)
-                boats.push_back(entity->FindComponent<BodyComponent>(true));
-        return boats;
-    }
 
     BodyComponent* LastBoat()
     {
@@ -417,24 +408,7 @@ static void PlayBoats()
     std::string failure;
     AddMakeFlatWorld(script, "doors", GameMode::Normal);
     script.push_back({"on the ground", 600, Resting});
-    script.push_back({"the land about is ready", 3000,
-                      []
-                      {
-                          const Terrain& cells = *LoadedTerrain()->Terrain();
-                          Vector3 p = Body().Position();
-                          int cx = static_cast<int>(std::floor(p.X)) >> 4, cz = static_cast<int>(std::floor(p.Z)) >> 4;
-                          for (int x = cx - 3; x <= cx + 3; ++x)
-                              for (int z = cz - 3; z <= cz + 3; ++z)
-                              {
-                                  Engine::Vector2 centre(x * 16.0f + 8.0f, z * 16.0f + 8.0f);
-                                  if ((centre - Engine::Vector2(p.X, p.Z)).Length() > 44.0f)
-                                      continue;
-                                  const TerrainChunk* chunk = cells.ChunkAtCoords(x, z);
-                                  if (chunk == nullptr || chunk->State < 7 || !chunk->AreBehavioursNotified)
-                                      return false;
-                              }
-                          return true;
-                      }});
+    AddLandAboutReady(script, 3, 44.0f);
     AddBoatScenes(script);
     script.push_back({"the game menu with Escape to end", 1,
                       []

@@ -152,17 +152,7 @@ static void PlayFirstStoneScript()
                      });
     // Where the player comes down: S the height of the cell its feet are in, (x0, z0) its column.
     int S = 0, x0 = 0, z0 = 0;
-    script.push_back({"on the ground", 600,
-                      [&]
-                      {
-                          if (!Resting())
-                              return false;
-                          Vector3 p = Body().Position();
-                          S = static_cast<int>(std::floor(p.Y));
-                          x0 = static_cast<int>(std::floor(p.X));
-                          z0 = static_cast<int>(std::floor(p.Z));
-                          return true;
-                      }});
+    AddComeToRest(script, S, x0, z0);
     // Nothing but the biscuit in hand, and clothes on.
     script.push_back({"only the starting items", 1,
                       []
@@ -382,18 +372,7 @@ static void PlayFirstStoneScript()
     // The table on the ground on the left, ahead.
     auto placeOnGround = [&, turn](const std::string& what, int slot, int dx, int dz, int contentIndex)
     {
-        AddSelectSlot(script, slot);
-        AddAim(
-            script, "aim at the ground for the " + what, turn,
-            [&, dx, dz]
-            { return Vector3(static_cast<float>(x0 + dx) + 0.5f, static_cast<float>(S), static_cast<float>(z0 + dz) + 0.5f); },
-            [&, dx, dz](const TerrainRaycastHit& hit)
-            {
-                return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + dz &&
-                       hit.CellFace.Face == 4;
-            });
-        AddRightClickUntil(script, "set the " + what + " down",
-                           [&, dx, dz, contentIndex] { return content(dx, S, dz) == contentIndex; });
+        AddPlaceOnGround(script, turn, what, slot, S, x0, z0, dx, dz, contentIndex);
     };
     placeOnGround("crafting table", 1, -1, 1, Contents::CraftingTable);
     aimAt("crafting table", -1, at(0), 1);

@@ -1,7 +1,7 @@
 // What the end-to-end tests of a survival world share: a world kept free of other creatures and of
 // rain, the open crafting panel and furnace, the tiles of their grids, the inventory of a block
-// entity, what the player holds of a block, and the result a crafting grid shows. Everything read here
-// is the game's state; the scripts act through SDL.
+// entity, what the player holds of a block, the result a crafting grid shows and the boats set.
+// Everything read here is the game's state; the scripts act through SDL.
 #pragma once
 
 #include "entity/Entity.h"
@@ -13,6 +13,7 @@
 #include "game/components/inventories/InventorySlots.h"
 #include "game/shell/GameSession.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -111,5 +112,15 @@ namespace GameTests::Creative
         return result.Inventory() != nullptr && result.Inventory()->GetSlotCount(result.SlotIndex()) > 0
                    ? CellValue::Content(result.Inventory()->GetSlotValue(result.SlotIndex()))
                    : 0;
+    }
+    // The bodies of the boats in the world, in the order they were set.
+    inline std::vector<BodyComponent*> Boats()
+    {
+        std::vector<BodyComponent*> boats;
+        for (const auto& entity : GameSession::Container()->Entities())
+            if (const auto* object = entity->Values().Template();
+                object != nullptr && object->Name() == BoatItemBehaviourSubsystem::TemplateName)
+                boats.push_back(entity->FindComponent<BodyComponent>(true));
+        return boats;
     }
 } // namespace GameTests::Creative

@@ -359,17 +359,7 @@ static void PlaySurvivalScript()
                       }});
     // The player comes down on the snow of an icy shore.
     int S = 0, x0 = 0, z0 = 0;
-    script.push_back({"on the ground", 600,
-                      [&]
-                      {
-                          if (!Resting())
-                              return false;
-                          Vector3 p = Body().Position();
-                          S = static_cast<int>(std::floor(p.Y));
-                          x0 = static_cast<int>(std::floor(p.X));
-                          z0 = static_cast<int>(std::floor(p.Z));
-                          return true;
-                      }});
+    AddComeToRest(script, S, x0, z0);
 
     // The newcomer arrived in the clothes a new player of its kind and look starts in, a piece or
     // two on every part of the body.
@@ -956,16 +946,6 @@ namespace
         return true;
     }
 
-    std::vector<BodyComponent*> Boats()
-    {
-        std::vector<BodyComponent*> boats;
-        for (const auto& entity : GameSession::Container()->Entities())
-            if (const auto* object = entity->Values().Template();
-                object != nullptr && object->Name() == BoatItemBehaviourSubsystem::TemplateName)
-                boats.push_back(entity->FindComponent<BodyComponent>(true));
-        return boats;
-    }
-
     // The first boat set.
     BodyComponent* FindBoat()
     {
@@ -1029,18 +1009,7 @@ static void AddCraftAndHarvest(std::vector<Step>& script, const int& S, const in
     // Sets the item of the bar slot on the ground at (x0 + dx, S - 1, z0 + dz).
     auto placeOnGround = [&, turn](const std::string& what, int slot, int dx, int dz, int content)
     {
-        AddSelectSlot(script, slot);
-        AddAim(
-            script, "aim at the ground for the " + what, turn,
-            [&, dx, dz]
-            { return Vector3(static_cast<float>(x0 + dx) + 0.5f, static_cast<float>(S), static_cast<float>(z0 + dz) + 0.5f); },
-            [&, dx, dz](const TerrainRaycastHit& hit)
-            {
-                return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + dz &&
-                       hit.CellFace.Face == 4;
-            });
-        AddRightClickUntil(script, "set the " + what + " down",
-                           [&, dx, dz, content] { return CellValue::Content(Cell(x0 + dx, S, z0 + dz)) == content; });
+        AddPlaceOnGround(script, turn, what, slot, S, x0, z0, dx, dz, content);
     };
     // Aims at the cell (x0 + dx, S, z0 + dz), at the height given within it.
     auto aimAtCell = [&, turn](const std::string& what, int dx, int dz, float height = 0.5f)
@@ -1207,24 +1176,7 @@ static void AddRideAndRow(std::vector<Step>& script)
     auto shore = std::make_shared<RidePlaces>();
     // The shore is looked for once the land about is whole: a chunk still on its way would get its
     // frost and its temperatures after the water was kept from freezing.
-    script.push_back({"the land about is ready", 3000,
-                      []
-                      {
-                          const Terrain& cells = *LoadedTerrain()->Terrain();
-                          Vector3 p = Body().Position();
-                          int cx = static_cast<int>(std::floor(p.X)) >> 4, cz = static_cast<int>(std::floor(p.Z)) >> 4;
-                          for (int x = cx - 4; x <= cx + 4; ++x)
-                              for (int z = cz - 4; z <= cz + 4; ++z)
-                              {
-                                  Engine::Vector2 centre(x * 16.0f + 8.0f, z * 16.0f + 8.0f);
-                                  if ((centre - Engine::Vector2(p.X, p.Z)).Length() > 60.0f)
-                                      continue;
-                                  const TerrainChunk* chunk = cells.ChunkAtCoords(x, z);
-                                  if (chunk == nullptr || chunk->State < 7 || !chunk->AreBehavioursNotified)
-                                      return false;
-                              }
-                          return true;
-                      }});
+    AddLandAboutReady(script, 4, 60.0f);
     script.push_back({"a pony, a shore and a boat", 1,
                       [shore]
                       {

@@ -103,22 +103,6 @@ namespace
         return best < 1e9f;
     }
 
-    MountComponent* Riding()
-    {
-        return FirstPlayer()->Rider()->Mount();
-    }
-
-    bool Settled(bool mounted)
-    {
-        RiderComponent& rider = *FirstPlayer()->Rider();
-        return (rider.Mount() != nullptr) == mounted && !rider.InTransition();
-    }
-
-    float Across(const Vector3& a, const Vector3& b)
-    {
-        return Engine::Vector2(a.X - b.X, a.Z - b.Z).Length();
-    }
-
     // How far the point lies out from the shore's edge (the water side of the last land cell).
     float OutFromEdge(const Vector3& p)
     {

@@ -1,7 +1,7 @@
 // What the end-to-end tests of a survival world share: a world kept free of other creatures and of
 // rain, the open crafting panel and furnace, the tiles of their grids, the inventory of a block
-// entity, what the player holds of a block, the result a crafting grid shows and the boats set.
-// Everything read here is the game's state; the scripts act through SDL.
+// entity, what the player holds of a block, the result a crafting grid shows, the boats set and
+// the player's ride. Everything read here is the game's state; the scripts act through SDL.
 #pragma once
 
 #include "entity/Entity.h"
@@ -10,6 +10,8 @@
 #include "game/blocks/BlockType.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/shell/GameSession.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
@@ -113,6 +115,25 @@ namespace GameTests::Creative
                    ? CellValue::Content(result.Inventory()->GetSlotValue(result.SlotIndex()))
                    : 0;
     }
+    // The mount the first player rides, if any.
+    inline MountComponent* Riding()
+    {
+        return FirstPlayer()->Rider()->Mount();
+    }
+
+    // The first player is on a mount (or off one, as mounted says) and not getting on or off.
+    inline bool Settled(bool mounted)
+    {
+        RiderComponent& rider = *FirstPlayer()->Rider();
+        return (rider.Mount() != nullptr) == mounted && !rider.InTransition();
+    }
+
+    // The distance of two points across the ground, their heights left out.
+    inline float Across(const Vector3& a, const Vector3& b)
+    {
+        return Engine::Vector2(a.X - b.X, a.Z - b.Z).Length();
+    }
+
     // The bodies of the boats in the world, in the order they were set.
     inline std::vector<BodyComponent*> Boats()
     {

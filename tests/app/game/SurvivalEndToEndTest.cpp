@@ -802,22 +802,6 @@ static void PlaySurvivalScript()
 
 namespace
 {
-    MountComponent* Riding()
-    {
-        return FirstPlayer()->Rider()->Mount();
-    }
-
-    bool Settled(bool mounted)
-    {
-        RiderComponent& rider = *FirstPlayer()->Rider();
-        return (rider.Mount() != nullptr) == mounted && !rider.InTransition();
-    }
-
-    float Across(const Vector3& a, const Vector3& b)
-    {
-        return Engine::Vector2(a.X - b.X, a.Z - b.Z).Length();
-    }
-
     // Holds the key down until done answers true (or the step runs out), then lets it go.
     void AddHoldUntil(std::vector<Step>& script, const std::string& name, SDL_Scancode key, std::function<bool()> done,
                       int maxFrames)

@@ -134,6 +134,7 @@ static void PlayCatalogueScript()
     AddCloseCreativePanel(script);
 
     size_t current = 0;
+    WindowSize().reset();
     int frames = RunScript(script, failure, current);
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());

@@ -548,9 +548,17 @@ namespace GameTests::Creative
                     return nullptr;
                 // The modes are listed creative first.
                 EXPECT_EQ(*dialog->List().Items()[0].As<GameMode>(), GameMode::Creative);
-                for (int i = 0; i < dialog->List().Items().Count(); ++i)
-                    if (*dialog->List().Items()[i].As<GameMode>() == mode)
-                        return dialog->List().Children()[i];
+                // The list makes widgets for the rows it shows: one out of sight is scrolled to first.
+                ListPanelWidget& list = dialog->List();
+                for (int i = 0; i < list.Items().Count(); ++i)
+                    if (*list.Items()[i].As<GameMode>() == mode)
+                    {
+                        float scrolled = list.ScrollPosition();
+                        list.ScrollToItem(list.Items()[i]);
+                        if (list.ScrollPosition() == scrolled && i >= list.FirstVisibleIndex() &&
+                            i <= list.LastVisibleIndex() && i - list.FirstVisibleIndex() < list.Children().Count())
+                            return list.Children()[i - list.FirstVisibleIndex()];
+                    }
                 return nullptr;
             },
             [creation, mode] {

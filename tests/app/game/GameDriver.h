@@ -62,6 +62,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ namespace GameTests
         int MaxFrames;
         std::function<bool()> Run;
     };
+
+    // The size of the window a game is played in: a phone's landscape screen, as the scripts find
+    // every widget where it is laid out and a picture's cost grows with its pixels. A game about the
+    // desktop's own layout or its pictures at full size empties it before it runs, and plays in the
+    // window the platform makes.
+    inline std::optional<SDL_Point>& WindowSize()
+    {
+        static std::optional<SDL_Point> size = SDL_Point{640, 360};
+        return size;
+    }
 
     // Screen pixels (the drawable's) to window points, in which SDL's mouse events are given.
     inline SDL_Point ToPoints(Engine::Vector2 pixel)
@@ -501,7 +512,14 @@ namespace GameTests
         // The game menu's advice follows the frame times measured in real time, which no script can
         // fix: it counts as given, so that a menu stands alone on every machine.
         Game::GameMenuDialog::AdviceGiven(true);
-        Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
+        Engine::Window::Created.Add(
+            []
+            {
+                Tests::AddShippedContent();
+                // Set before the first frame, which lays the screens out for it.
+                if (WindowSize())
+                    SDL_SetWindowSize(App::ApplicationDelegate::Window(), WindowSize()->x, WindowSize()->y);
+            });
         Game::GameApp::Subscribe();
         // After the platform has measured the frame and before the game runs it, the frame clock
         // moves on by one fixed step: what the game times by it (a press held long enough to be a

@@ -872,6 +872,7 @@ namespace
                                });
         std::string failure;
         size_t current = 0;
+        WindowSize().reset();
         RunScript(script, failure, current, nullptr, false);
         PlayFirstPlayerAsOffered() = true;
         EXPECT_EQ(failure, "");
@@ -950,6 +951,7 @@ namespace
                                [] { return ListRowWithText("GameMenu.LeaveGame"); });
         std::string failure;
         size_t current = 0;
+        WindowSize().reset();
         RunScript(script, failure, current);
         EXPECT_EQ(failure, "");
         EXPECT_NEAR(volume, 0.8f, 1e-5f) << "the volume set in the first run";

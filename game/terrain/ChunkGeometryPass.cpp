@@ -58,10 +58,12 @@ namespace Game
         std::fill(std::begin(hashes), std::end(hashes),
                   ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset) + (IsCompact() ? 1u : 0u));
 
+        // Row by row along x, the order the columns lie in a chunk's cells; each column adds its own
+        // part to the sums, so the order does not change them.
         const ChunkBlock block(terrain, chunk);
-        for (int lx = -1; lx <= 16; ++lx)
+        for (int lz = -1; lz <= 16; ++lz)
         {
-            for (int lz = -1; lz <= 16; ++lz)
+            for (int lx = -1; lx <= 16; ++lx)
             {
                 const TerrainChunk* c = block.At(lx, lz);
                 if (!c)

@@ -113,14 +113,20 @@ namespace Game
                                  ScaleChannel(color.B(), factor), color.A());
         }
 
+        // Doubles a list's room (at least to the needed count), kept out of the appends' way.
+        template <typename T> [[gnu::noinline]] void GrowRoom(Engine::GrowableList<T>& list, int needed)
+        {
+            list.Capacity(std::max({needed, list.Capacity() * 2, 64}));
+        }
+
         // Grows a list by n elements in place (with doubling, so that a slice's many small appends
         // stay linear) and returns the first new element.
-        template <typename T> T* Grow(Engine::GrowableList<T>& list, int n, int& first)
+        template <typename T> inline T* Grow(Engine::GrowableList<T>& list, int n, int& first)
         {
             first = list.Count();
             const int needed = first + n;
             if (needed > list.Capacity())
-                list.Capacity(std::max({needed, list.Capacity() * 2, 64}));
+                GrowRoom(list, needed);
             list.Count(needed);
             return list.Array() + first;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
@@ -24,69 +23,6 @@ namespace Game
         inline std::uint32_t ClimateHash(int temperature, int humidity)
         {
             return (static_cast<std::uint32_t>(temperature + 1) * 31u + static_cast<std::uint32_t>(humidity)) * 31u;
-        }
-
-        // The facing group of a triangle (TerrainGeometry::FacingEnds): others, or the cell plane it lies
-        // in by the side its front shows (clockwise seen from the front).
-        int FacingGroup(const TerrainVertex& a, const TerrainVertex& b, const TerrainVertex& c)
-        {
-            const float ux = b.X - a.X, uy = b.Y - a.Y, uz = b.Z - a.Z;
-            const float vx = c.X - a.X, vy = c.Y - a.Y, vz = c.Z - a.Z;
-            if (a.Y == b.Y && b.Y == c.Y)
-            {
-                const float n = ux * vz - uz * vx;
-                return n > 0.0f ? 1 : n < 0.0f ? 2 : 0;
-            }
-            if (a.X == b.X && b.X == c.X)
-            {
-                const float n = vy * uz - uy * vz;
-                return n > 0.0f ? 4 : n < 0.0f ? 6 : 0;
-            }
-            if (a.Z == b.Z && b.Z == c.Z)
-            {
-                const float n = uy * vx - ux * vy;
-                return n > 0.0f ? 3 : n < 0.0f ? 5 : 0;
-            }
-            return 0;
-        }
-
-        // Reorders the subset's triangles into their facing groups, keeping their order within each.
-        void SortByFacing(TerrainGeometrySubset& subset, std::array<int, TerrainGeometry::FacingCount>& ends,
-                          std::vector<std::uint16_t>& scratch, std::vector<std::uint8_t>& groups)
-        {
-            const int count = subset.Indices->Count() / 3 * 3;
-            const std::uint16_t* indices = subset.Indices->Array();
-            const TerrainVertex* vertices = subset.Vertices->Array();
-            const int vertexCount = subset.Vertices->Count();
-            int sizes[TerrainGeometry::FacingCount] = {};
-            groups.resize(static_cast<std::size_t>(count / 3));
-            for (int t = 0; t < count / 3; ++t)
-            {
-                const std::uint16_t* i = indices + 3 * t;
-                int g = 0;
-                if (i[0] < vertexCount && i[1] < vertexCount && i[2] < vertexCount)
-                    g = FacingGroup(vertices[i[0]], vertices[i[1]], vertices[i[2]]);
-                groups[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(g);
-                sizes[g] += 3;
-            }
-            int at[TerrainGeometry::FacingCount];
-            int end = 0;
-            for (int g = 0; g < TerrainGeometry::FacingCount; ++g)
-            {
-                at[g] = end;
-                end += sizes[g];
-                ends[static_cast<std::size_t>(g)] = end;
-            }
-            scratch.resize(static_cast<std::size_t>(count));
-            for (int t = 0; t < count / 3; ++t)
-            {
-                int& to = at[groups[static_cast<std::size_t>(t)]];
-                for (int k = 0; k < 3; ++k)
-                    scratch[static_cast<std::size_t>(to + k)] = indices[3 * t + k];
-                to += 3;
-            }
-            subset.Indices->Count(count);
-            std::copy(scratch.begin(), scratch.end(), subset.Indices->Array());
         }
 
         // The chunks of the 3 x 3 block around a chunk, [dx + 1][dz + 1].
@@ -122,10 +58,12 @@ namespace Game
         std::fill(std::begin(hashes), std::end(hashes),
                   ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset) + (IsCompact() ? 1u : 0u));
 
+        // Row by row along x, the order the columns lie in a chunk's cells; each column adds its own
+        // part to the sums, so the order does not change them.
         const ChunkBlock block(terrain, chunk);
-        for (int lx = -1; lx <= 16; ++lx)
+        for (int lz = -1; lz <= 16; ++lz)
         {
-            for (int lz = -1; lz <= 16; ++lz)
+            for (int lx = -1; lx <= 16; ++lx)
             {
                 const TerrainChunk* c = block.At(lx, lz);
                 if (!c)
@@ -214,8 +152,10 @@ namespace Game
             slice.GeneratedHash = 0;
             for (auto& subset : slice.Subsets)
                 subset->Clear();
+            // Unsorted, the groups of an earlier build must not stay behind.
+            slice.FacingEnds = {};
             if (compact)
-                mesher.BeginMergedSlice();
+                mesher.BeginMergedSlice(slice);
             for (int x = 0; x < 16; ++x)
             {
                 for (int z = 0; z < 16; ++z)
@@ -237,12 +177,8 @@ namespace Game
                     }
                 }
             }
-            mesher.EndMergedSlice();
-            // Unsorted, the groups of an earlier build must not stay behind.
-            slice.FacingEnds = {};
-            for (int k = 0; k < 2 && compact; ++k)
-                SortByFacing(*slice.Subsets[static_cast<std::size_t>(TerrainGeometry::FirstSortedSubset + k)],
-                             slice.FacingEnds[static_cast<std::size_t>(k)], sortScratch, sortGroups);
+            if (compact)
+                mesher.FinishMergedSlice(slice);
             slice.GeneratedHash = slice.ContentsHash;
         }
     }

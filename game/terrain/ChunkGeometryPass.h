@@ -1,8 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
-#include <vector>
 
 namespace Game
 {
@@ -43,7 +41,5 @@ namespace Game
     private:
         Game::Terrain& terrain;
         TerrainMesher& mesher;
-        std::vector<std::uint16_t> sortScratch;
-        std::vector<std::uint8_t> sortGroups;
     };
 }

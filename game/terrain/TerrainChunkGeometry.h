@@ -55,8 +55,9 @@ namespace Game
         std::array<TerrainGeometrySubset*, 6> TransparentSubsetsByFace{};
         // The seven distinct subsets, owned here.
         std::array<std::unique_ptr<TerrainGeometrySubset>, SubsetCount> Subsets;
-        // The geometry pass sorts the triangles of subsets 4 and 5 by the way they face, so that the
-        // renderer can leave out the groups that face away from the eye: others (not lying in a cell
+        // A compact slice has the triangles of subsets 4 and 5 sorted by the way they face (the mesher
+        // keeps them apart as they are emitted), so that the renderer can leave out the groups that
+        // face away from the eye: others (not lying in a cell
         // plane), +Y, -Y, +Z, +X, -Z, -X. FacingEnds[s - 4][g] is the end of group g in subset s's
         // indices; a subset whose last end is not its index count is unsorted (all others).
         static constexpr int FacingCount = 7;

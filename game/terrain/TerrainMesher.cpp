@@ -113,24 +113,63 @@ namespace Game
                                  ScaleChannel(color.B(), factor), color.A());
         }
 
+        // Doubles a list's room (at least to the needed count), kept out of the appends' way.
+        template <typename T> [[gnu::noinline]] void GrowRoom(Engine::GrowableList<T>& list, int needed)
+        {
+            list.Capacity(std::max({needed, list.Capacity() * 2, 64}));
+        }
+
         // Grows a list by n elements in place (with doubling, so that a slice's many small appends
         // stay linear) and returns the first new element.
-        template <typename T> T* Grow(Engine::GrowableList<T>& list, int n, int& first)
+        template <typename T> inline T* Grow(Engine::GrowableList<T>& list, int n, int& first)
         {
             first = list.Count();
             const int needed = first + n;
             if (needed > list.Capacity())
-                list.Capacity(std::max({needed, list.Capacity() * 2, 64}));
+                GrowRoom(list, needed);
             list.Count(needed);
             return list.Array() + first;
         }
 
-        inline void AppendQuadIndices(TerrainGeometrySubset& subset, int first, const std::uint16_t (&indices)[6])
+        inline void AppendQuadIndices(Engine::GrowableList<std::uint16_t>& list, int first,
+                                      const std::uint16_t (&indices)[6])
         {
             int unused;
-            std::uint16_t* out = Grow(*subset.Indices, 6, unused);
+            std::uint16_t* out = Grow(list, 6, unused);
             for (int i = 0; i < 6; ++i)
                 out[i] = static_cast<std::uint16_t>(first + indices[i]);
+        }
+
+        static_assert(TerrainGeometry::FacingCount == 7 && TerrainGeometry::FirstSortedSubset == 4);
+
+        // The facing group of a cube face (TerrainGeometry::FacingEnds): +Y, -Y, +Z, +X, -Z, -X are 1..6.
+        constexpr int FacingGroupOfFace(int face)
+        {
+            return face < 4 ? face + 3 : face - 3;
+        }
+
+        // The facing group of a triangle: others, or the cell plane it lies in by the side its front
+        // shows (clockwise seen from the front).
+        int FacingGroup(const TerrainVertex& a, const TerrainVertex& b, const TerrainVertex& c)
+        {
+            const float ux = b.X - a.X, uy = b.Y - a.Y, uz = b.Z - a.Z;
+            const float vx = c.X - a.X, vy = c.Y - a.Y, vz = c.Z - a.Z;
+            if (a.Y == b.Y && b.Y == c.Y)
+            {
+                const float n = ux * vz - uz * vx;
+                return n > 0.0f ? 1 : n < 0.0f ? 2 : 0;
+            }
+            if (a.X == b.X && b.X == c.X)
+            {
+                const float n = vy * uz - uy * vz;
+                return n > 0.0f ? 4 : n < 0.0f ? 6 : 0;
+            }
+            if (a.Z == b.Z && b.Z == c.Z)
+            {
+                const float n = uy * vx - ux * vy;
+                return n > 0.0f ? 3 : n < 0.0f ? 5 : 0;
+            }
+            return 0;
         }
     }
 
@@ -286,10 +325,18 @@ namespace Game
         }
     };
 
-    inline void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
-                                             Engine::Color color, int light, TerrainVertex& vertex)
+    namespace
     {
-        const Engine::Color lit = ScaleRgb(color, LightingTables::FaceLightBrightness(16 * face + light));
+        // A face's colour at a light level, packed as TerrainVertex keeps it.
+        inline std::uint32_t LitColour(int face, Engine::Color color, int light)
+        {
+            return ScaleRgb(color, LightingTables::FaceLightBrightness(16 * face + light)).PackedValue;
+        }
+    }
+
+    inline void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
+                                                    std::uint32_t lit, TerrainVertex& vertex)
+    {
         if (static_cast<unsigned>(corner) >= textureCorners.size())
             throw Engine::IndexOutOfRangeException("");
         const Engine::Vector2& c = textureCorners[static_cast<std::size_t>(corner)];
@@ -297,8 +344,12 @@ namespace Game
         // A lowered side face shows the lower part of its texture instead of a squeezed one.
         const float v = face < 4 ? (c.Y + (1.0f - height) + static_cast<float>(slot / 16)) / 16.0f
                                  : (c.Y + static_cast<float>(slot / 16)) / 16.0f;
-        SetupVertex(static_cast<float>(vx), static_cast<float>(vy) + height - 1.0f, static_cast<float>(vz), lit, u, v,
-                    vertex);
+        vertex.X = static_cast<float>(vx);
+        vertex.Y = static_cast<float>(vy) + height - 1.0f;
+        vertex.Z = static_cast<float>(vz);
+        vertex.Tx = static_cast<std::int16_t>(u * 32767.0f);
+        vertex.Ty = static_cast<std::int16_t>(v * 32767.0f);
+        vertex.Color = lit;
     }
 
     void TerrainMesher::GenerateCube(const BlockType& block, int value, int x, int y, int z, const float* heights,
@@ -356,12 +407,12 @@ namespace Game
             const int rotation = rotations ? rotations[face] : 0;
             const FaceSamples<Cells> samples(cells, face, x, y, z);
             TerrainGeometrySubset& subset = *subsetsByFace[static_cast<std::size_t>(face)];
-            TerrainVertex out[4];
             const CubeFace& cubeFace = cubeFaces[face];
+            std::uint32_t lit[4];
+            float cornerHeights[4] = {1.0f, 1.0f, 1.0f, 1.0f};
             for (int i = 0; i < 4; ++i)
             {
                 const int* p = cubeFace.Position[i];
-                float height = 1.0f;
                 Engine::Color color = colors[0];
                 if (heights)
                 {
@@ -369,24 +420,33 @@ namespace Game
                     // top face has a colour per corner.
                     const int cornerIndex = p[0] == 0 ? (p[2] == 0 ? 0 : 3) : (p[2] == 0 ? 1 : 2);
                     if (p[1] == 1)
-                        height = heights[cornerIndex];
+                        cornerHeights[i] = heights[cornerIndex];
                     if (face == 4)
                         color = colors[1 + cornerIndex];
                 }
-                SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], height, cubeFace.Corner[i] + rotation, slot,
-                                     color, samples.VertexLight(p), out[i]);
+                lit[i] = LitColour(face, color, samples.VertexLight(p));
             }
             // Side faces and the faces of lowered cells (fluids, layers) keep a quad per cell: merged,
-            // they changed the picture beyond the tolerance the compact geometry keeps to.
-            const bool mergeable = mergingMesher == this && face >= 4 &&
-                                   (!heights || (heights[0] == 1.0f && heights[1] == 1.0f && heights[2] == 1.0f &&
-                                                 heights[3] == 1.0f)) &&
-                                   ConstantAlongRun(face, out);
-            if (mergeable && ExtendRun(face, x, y, z, slot, rotation, out, subset))
+            // they changed the picture beyond the tolerance the compact geometry keeps to. A full top or
+            // bottom lies in its layer, so that only its colours decide whether it continues a run.
+            const bool full =
+                !heights || (heights[0] == 1.0f && heights[1] == 1.0f && heights[2] == 1.0f && heights[3] == 1.0f);
+            const bool mergeable = face >= 4 && full && mergingMesher == this && ConstantAlongRun(face, lit);
+            if (mergeable && ExtendRun(face, x, y, z, slot, rotation, lit, subset))
                 continue;
             int first;
-            std::copy(out, out + 4, Grow(*subset.Vertices, 4, first));
-            AppendQuadIndices(subset, first, cubeFace.Indices);
+            TerrainVertex* out = Grow(*subset.Vertices, 4, first);
+            for (int i = 0; i < 4; ++i)
+            {
+                const int* p = cubeFace.Position[i];
+                SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], cornerHeights[i], cubeFace.Corner[i] + rotation,
+                                     slot, lit[i], out[i]);
+            }
+            // A top whose corners differ in height lies in no cell plane: its triangles go by their own.
+            const bool planar = face != 4 || full ||
+                                (heights[0] == heights[1] && heights[1] == heights[2] && heights[2] == heights[3]);
+            AppendQuadIndices(planar ? IndicesOf(subset, FacingGroupOfFace(face)) : *subset.Indices, first,
+                              cubeFace.Indices);
             if (mergeable)
                 StartRun(face, x, y, z, slot, rotation, first, subset);
         }
@@ -450,22 +510,29 @@ namespace Game
         }
     }
 
-    bool TerrainMesher::ConstantAlongRun(int face, const TerrainVertex* quad)
+    bool TerrainMesher::ConstantAlongRun(int face, const std::uint32_t* colours)
     {
-        // Colours and heights that change along the axis would interpolate otherwise over a longer quad.
+        // Colours that change along the axis would interpolate otherwise over a longer quad.
         const int* partners = runPartners.Near[face];
         for (int i = 0; i < 4; ++i)
         {
             const int j = partners[i];
-            if (j >= 0 && (quad[i].Color != quad[j].Color || quad[i].Y != quad[j].Y))
+            if (j >= 0 && colours[i] != colours[j])
                 return false;
         }
         return true;
     }
 
-    void TerrainMesher::BeginMergedSlice()
+    void TerrainMesher::BeginMergedSlice(TerrainGeometry& slice)
     {
         mergingMesher = this;
+        for (int k = 0; k < 2; ++k)
+        {
+            sortedSubsets[static_cast<std::size_t>(k)] =
+                slice.Subsets[static_cast<std::size_t>(TerrainGeometry::FirstSortedSubset + k)].get();
+            for (auto& list : groupIndices[static_cast<std::size_t>(k)])
+                list.Count(0);
+        }
         // Runs of earlier slices are left behind by their stamp.
         if (++mergeStamp == 0)
         {
@@ -474,61 +541,109 @@ namespace Game
                     run.Stamp = 0;
             mergeStamp = 1;
         }
+        openRuns.clear();
     }
 
     void TerrainMesher::EndMergedSlice()
     {
+        if (mergingMesher == this)
+        {
+            for (MergeRun* run : openRuns)
+                if (run->Stamp == mergeStamp)
+                    CloseRun(*run);
+            openRuns.clear();
+        }
         mergingMesher = nullptr;
+        sortedSubsets = {};
     }
 
-    bool TerrainMesher::ExtendRun(int face, int x, int y, int z, int slot, int rotation, const TerrainVertex* quad,
+    Engine::GrowableList<std::uint16_t>& TerrainMesher::IndicesOf(TerrainGeometrySubset& subset, int group)
+    {
+        if (mergingMesher == this)
+        {
+            if (&subset == sortedSubsets[0])
+                return groupIndices[0][static_cast<std::size_t>(group)];
+            if (&subset == sortedSubsets[1])
+                return groupIndices[1][static_cast<std::size_t>(group)];
+        }
+        return *subset.Indices;
+    }
+
+    void TerrainMesher::FinishMergedSlice(TerrainGeometry& slice)
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            TerrainGeometrySubset& subset = *slice.Subsets[TerrainGeometry::FirstSortedSubset + k];
+            if (&subset != sortedSubsets[k])
+                throw Engine::InvalidOperationException("A merged slice was finished into another slice.");
+            auto& groups = groupIndices[k];
+            // The triangles added straight to the subset, each with the group of the plane it lies in.
+            const int loose = subset.Indices->Count() / 3 * 3;
+            int sizes[FacingGroups];
+            for (int g = 0; g < FacingGroups; ++g)
+                sizes[g] = groups[static_cast<std::size_t>(g)].Count();
+            if (loose > 0)
+            {
+                const std::uint16_t* indices = subset.Indices->Array();
+                const TerrainVertex* vertices = subset.Vertices->Array();
+                const int vertexCount = subset.Vertices->Count();
+                looseIndices.assign(indices, indices + loose);
+                looseGroups.resize(static_cast<std::size_t>(loose / 3));
+                for (int t = 0; t < loose / 3; ++t)
+                {
+                    const std::uint16_t* i = indices + 3 * t;
+                    int g = 0;
+                    if (i[0] < vertexCount && i[1] < vertexCount && i[2] < vertexCount)
+                        g = FacingGroup(vertices[i[0]], vertices[i[1]], vertices[i[2]]);
+                    looseGroups[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(g);
+                    sizes[g] += 3;
+                }
+            }
+            int at[FacingGroups];
+            int end = 0;
+            auto& ends = slice.FacingEnds[k];
+            for (int g = 0; g < FacingGroups; ++g)
+            {
+                at[g] = end;
+                end += sizes[g];
+                ends[static_cast<std::size_t>(g)] = end;
+            }
+            // Each group: its kept indices in the order emitted, then its loose triangles in theirs.
+            subset.Indices->Count(end);
+            std::uint16_t* out = subset.Indices->Array();
+            for (int g = 0; g < FacingGroups; ++g)
+            {
+                Engine::GrowableList<std::uint16_t>& list = groups[static_cast<std::size_t>(g)];
+                std::copy(list.Array(), list.Array() + list.Count(), out + at[g]);
+                at[g] += list.Count();
+                list.Count(0);
+            }
+            for (int t = 0; t < loose / 3; ++t)
+            {
+                int& to = at[looseGroups[static_cast<std::size_t>(t)]];
+                std::copy(looseIndices.begin() + 3 * t, looseIndices.begin() + 3 * t + 3, out + to);
+                to += 3;
+            }
+        }
+        EndMergedSlice();
+    }
+
+    bool TerrainMesher::ExtendRun(int face, int x, int y, int z, int slot, int rotation, const std::uint32_t* colours,
                                   TerrainGeometrySubset& subset)
     {
-        const int* partners = runPartners.Near[face];
         MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
         const bool alongX = RunAxis(face) == 0;
         if (run.Stamp != mergeStamp || run.Subset != &subset || run.Next != (alongX ? x : z) ||
             run.Across != (alongX ? z : x) || run.Slot != slot || run.Rotation != rotation ||
             run.Length >= MaxRunLength)
             return false;
-        TerrainVertex* vertices = subset.Vertices->Array() + run.FirstVertex;
+        const int* partners = runPartners.Near[face];
+        const TerrainVertex* vertices = subset.Vertices->Array() + run.FirstVertex;
         for (int j = 0; j < 4; ++j)
-            if (partners[j] < 0 && (vertices[j].Color != quad[j].Color || vertices[j].Y != quad[j].Y))
+            if (partners[j] < 0 && vertices[j].Color != colours[j])
                 return false;
-
-        // The far side moves one cell on, and the texture coordinates that grow along the axis with it.
-        const int tileU = slot % 16, tileV = slot / 16;
-        for (int i = 0; i < 4; ++i)
-        {
-            if (partners[i] >= 0)
-            {
-                if (alongX)
-                    vertices[i].X += 1.0f;
-                else
-                    vertices[i].Z += 1.0f;
-            }
-        }
-        // Of each pair across the axis, the vertex with the larger coordinate grows, so that all stay at
-        // 0 or above however the tile lies on the face.
-        for (int i = 0; i < 4; ++i)
-        {
-            const int j = partners[i];
-            if (j < 0)
-                continue;
-            if (run.U[i] != run.U[j])
-                ++run.U[run.U[i] > run.U[j] ? i : j];
-            if (run.V[i] != run.V[j])
-                ++run.V[run.V[i] > run.V[j] ? i : j];
-        }
+        // The quad's far side and texture follow when the run closes (CloseRun).
         ++run.Length;
-        bool alongU = false;
-        for (int i = 0; i < 4; ++i)
-            alongU = alongU || (partners[i] >= 0 && run.U[i] != run.U[partners[i]]);
-        for (int i = 0; i < 4; ++i)
-        {
-            vertices[i].Tx = alongU ? RunCoordinate(tileU, run.U[i]) : AcrossCoordinate(tileU, run.U[i], run.Length);
-            vertices[i].Ty = alongU ? AcrossCoordinate(tileV, run.V[i], run.Length) : RunCoordinate(tileV, run.V[i]);
-        }
         ++run.Next;
         return true;
     }
@@ -537,7 +652,12 @@ namespace Game
                                  TerrainGeometrySubset& subset)
     {
         MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
+        if (run.Stamp == mergeStamp)
+            CloseRun(run);
+        else
+            openRuns.push_back(&run);
         const bool alongX = RunAxis(face) == 0;
+        run.Face = face;
         run.Subset = &subset;
         run.Stamp = mergeStamp;
         run.FirstVertex = first;
@@ -546,11 +666,58 @@ namespace Game
         run.Slot = slot;
         run.Rotation = rotation;
         run.Length = 1;
+    }
+
+    void TerrainMesher::CloseRun(MergeRun& run)
+    {
+        const int face = run.Face;
+        run.Stamp = 0;
+        if (run.Length < 2)
+            return;
+        const int* partners = runPartners.Near[face];
+        TerrainVertex* vertices = run.Subset->Vertices->Array() + run.FirstVertex;
+        const bool alongX = RunAxis(face) == 0;
+        const int grown = run.Length - 1;
+        // The far side lies the run's length from the near one.
         for (int i = 0; i < 4; ++i)
         {
-            const Engine::Vector2& c = textureCorners[static_cast<std::size_t>(cubeFaces[face].Corner[i] + rotation)];
-            run.U[i] = c.X > 0.5f ? 1 : 0;
-            run.V[i] = c.Y > 0.5f ? 1 : 0;
+            if (partners[i] < 0)
+                continue;
+            if (alongX)
+                vertices[i].X += static_cast<float>(grown);
+            else
+                vertices[i].Z += static_cast<float>(grown);
+        }
+        // Per vertex the coordinate within the run in whole tiles: of each pair across the axis, the
+        // vertex with the larger coordinate grows, so that all stay at 0 or above however the tile lies
+        // on the face.
+        int u[4], v[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const Engine::Vector2& c =
+                textureCorners[static_cast<std::size_t>(cubeFaces[face].Corner[i] + run.Rotation)];
+            u[i] = c.X > 0.5f ? 1 : 0;
+            v[i] = c.Y > 0.5f ? 1 : 0;
+        }
+        bool alongU = false;
+        for (int i = 0; i < 4; ++i)
+        {
+            const int j = partners[i];
+            if (j < 0)
+                continue;
+            if (u[i] != u[j])
+            {
+                alongU = true;
+                u[u[i] > u[j] ? i : j] += grown;
+            }
+            if (v[i] != v[j])
+                v[v[i] > v[j] ? i : j] += grown;
+        }
+        const int tileU = run.Slot % 16, tileV = run.Slot / 16;
+        for (int i = 0; i < 4; ++i)
+        {
+            vertices[i].Tx = alongU ? RunCoordinate(tileU, u[i]) : AcrossCoordinate(tileU, u[i], run.Length);
+            vertices[i].Ty = alongU ? AcrossCoordinate(tileV, v[i], run.Length) : RunCoordinate(tileV, v[i]);
         }
     }
 
@@ -594,10 +761,10 @@ namespace Game
         for (int i = 0; i < 4; ++i)
         {
             const int* p = corners[i];
-            SetupLitCornerVertex(4, x + p[0], y + 1, z + p[2], 0.0f, rotation + 3 - i, slot, color,
-                                 samples.VertexLight(p), out[i]);
+            SetupLitCornerVertex(4, x + p[0], y + 1, z + p[2], 0.0f, rotation + 3 - i, slot,
+                                 LitColour(4, color, samples.VertexLight(p)), out[i]);
         }
-        AppendQuadIndices(subset, first, {0, 1, 2, 2, 3, 0});
+        AppendQuadIndices(*subset.Indices, first, {0, 1, 2, 2, 3, 0});
     }
 
     void TerrainMesher::GenerateCrossfaceVertices(int value, int x, int y, int z, Engine::Color color, int atlasSlot,
@@ -626,7 +793,7 @@ namespace Game
         static const std::uint16_t indices[24] = {0, 1, 2, 2, 1, 0, 2, 3, 0, 0, 3, 2,
                                                   4, 5, 6, 6, 5, 4, 6, 7, 4, 4, 7, 6};
         int unused;
-        std::uint16_t* outIndices = Grow(*subset.Indices, 24, unused);
+        std::uint16_t* outIndices = Grow(IndicesOf(subset, 0), 24, unused);
         for (int i = 0; i < 24; ++i)
             outIndices[i] = static_cast<std::uint16_t>(first + indices[i]);
     }

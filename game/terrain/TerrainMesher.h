@@ -11,6 +11,7 @@
 #include "engine/math/Point3.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/GrowableList.h"
 #include "game/terrain/TerrainVertex.h"
 
 namespace Game
@@ -22,6 +23,7 @@ namespace Game
     class CircuitSubsystem;
     class PaletteSubsystem;
     class Terrain;
+    class TerrainGeometry;
     class TerrainGeometrySubset;
     class TerrainSubsystem;
 
@@ -74,8 +76,15 @@ namespace Game
         // beyond the tolerance the compact geometry keeps to, and keep a quad per cell.) The cells must
         // come in the geometry pass's order (x, then z, then y ascending); only the thread that began the
         // slice merges.
+        //
+        // The triangles of the slice's subsets 4 and 5 also come out sorted by the way they face
+        // (TerrainGeometry::FacingEnds): cube faces and crossed sprites are kept in their facing group
+        // as they are emitted, the triangles other emitters add straight to those subsets go by the
+        // cell plane they lie in. FinishMergedSlice writes the groups into the subsets and ends the
+        // slice; EndMergedSlice ends it without them (an emitter failed, the slice is rebuilt).
         static constexpr int MaxRunLength = 15;
-        void BeginMergedSlice();
+        void BeginMergedSlice(TerrainGeometry& slice);
+        void FinishMergedSlice(TerrainGeometry& slice);
         void EndMergedSlice();
 
         void GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z, Engine::Color color,
@@ -129,6 +138,7 @@ namespace Game
         {
             TerrainGeometrySubset* Subset = nullptr;
             unsigned Stamp = 0;
+            int Face = 0;
             int FirstVertex = 0;
             // The axis coordinate of the cell that may widen it next and the other horizontal coordinate.
             int Next = 0;
@@ -136,18 +146,15 @@ namespace Game
             int Slot = 0;
             int Rotation = 0;
             int Length = 0;
-            // Per vertex: the coordinate within the run, in whole tiles.
-            std::uint8_t U[4]{};
-            std::uint8_t V[4]{};
         };
         template <typename Cells> struct FaceSamples;
 
         // Level 0..15 of the vertex (vx, vy, vz) of a face: the brightest of the four cells touching it
         // in front of the face, darkened by their shadow strengths.
         static int CalculateVertexLight(const Neighbourhood& cells, int face, int vx, int vy, int vz);
-        // A face vertex at corner (vx, vy, vz) lowered to the given height, at the given light level.
+        // A face vertex at corner (vx, vy, vz) lowered to the given height, in its lit colour.
         static void SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
-                                         Engine::Color color, int light, TerrainVertex& vertex);
+                                         std::uint32_t lit, TerrainVertex& vertex);
         void GenerateCube(const BlockType& block, int value, int x, int y, int z, const float* heights,
                           const Engine::Color* colors, int topSlot, const int* rotations,
                           const SubsetsByFace& subsetsByFace);
@@ -161,13 +168,19 @@ namespace Game
         void AppendMesh(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
                         const std::optional<Engine::Matrix>& transform, const int* faceMap, bool shaded,
                         TerrainGeometrySubset& subset);
-        // Whether the quad's colours and heights stay the same along its face's run axis.
-        static bool ConstantAlongRun(int face, const TerrainVertex* quad);
-        // Widens the open run of the face to the cell when the quad (constant along the axis) continues
-        // it; false when the quad must be appended, and may then start a run of its own (StartRun).
-        bool ExtendRun(int face, int x, int y, int z, int slot, int rotation, const TerrainVertex* quad,
+        // Whether the colours of a full face's corners stay the same along its face's run axis.
+        static bool ConstantAlongRun(int face, const std::uint32_t* colours);
+        // Widens the open run of the face to the cell when the full face with these corner colours
+        // (constant along the axis) continues it; false when its quad must be appended, and may then
+        // start a run of its own (StartRun).
+        bool ExtendRun(int face, int x, int y, int z, int slot, int rotation, const std::uint32_t* colours,
                        TerrainGeometrySubset& subset);
         void StartRun(int face, int x, int y, int z, int slot, int rotation, int first, TerrainGeometrySubset& subset);
+        // Moves the far side of the run's quad to its last cell and wraps its texture over its length.
+        static void CloseRun(MergeRun& run);
+        // Where the indices of triangles in the facing group go: the group's own list while a merged
+        // slice is built and the subset is one of its sorted ones, else the subset's indices.
+        Engine::GrowableList<std::uint16_t>& IndicesOf(TerrainGeometrySubset& subset, int group);
 
         Game::Terrain* terrain;
         TerrainSubsystem* terrainSubsystem;
@@ -186,5 +199,13 @@ namespace Game
         static inline thread_local const TerrainMesher* mergingMesher = nullptr;
         unsigned mergeStamp = 0;
         std::array<std::array<MergeRun, 256>, 6> runs{};
+        // The runs started in the slice, to be closed at its end.
+        std::vector<MergeRun*> openRuns;
+        // The merged slice's sorted subsets and, per subset and facing group, the indices kept for it.
+        static constexpr int FacingGroups = 7;
+        std::array<TerrainGeometrySubset*, 2> sortedSubsets{};
+        std::array<std::array<Engine::GrowableList<std::uint16_t>, FacingGroups>, 2> groupIndices;
+        std::vector<std::uint16_t> looseIndices;
+        std::vector<std::uint8_t> looseGroups;
     };
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -343,4 +344,131 @@ TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesAlongZAndSortTrianglesByFacin
             runs.insert({z0, z1});
     }
     EXPECT_EQ(runs, (std::set<std::pair<float, float>>{{0.0f, 7.0f}, {8.0f, 16.0f}}));
+}
+
+namespace
+{
+    // A triangle of a subset by its corners' positions, the first corner the least, so that the same
+    // triangle compares equal wherever its vertices lie in the list.
+    using Corner = std::tuple<float, float, float>;
+    using Triangle = std::array<Corner, 3>;
+
+    Triangle TriangleAt(const TerrainGeometrySubset& subset, int t)
+    {
+        Triangle corners;
+        for (int k = 0; k < 3; ++k)
+        {
+            const TerrainVertex& v = (*subset.Vertices)[(*subset.Indices)[3 * t + k]];
+            corners[static_cast<std::size_t>(k)] = {v.X, v.Y, v.Z};
+        }
+        std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+        return corners;
+    }
+
+    std::multiset<Triangle> Triangles(const TerrainGeometrySubset& subset)
+    {
+        std::multiset<Triangle> triangles;
+        for (int t = 0; t < subset.Indices->Count() / 3; ++t)
+            triangles.insert(TriangleAt(subset, t));
+        return triangles;
+    }
+
+    // The facing group a triangle belongs in: the axis whose coordinate its corners share and the side
+    // its front (clockwise seen from it) looks to; 0 when it lies in no such plane or has no area.
+    int FacingOf(const Triangle& t)
+    {
+        float p[3][3];
+        for (int k = 0; k < 3; ++k)
+            std::tie(p[k][0], p[k][1], p[k][2]) = t[static_cast<std::size_t>(k)];
+        const float u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const float v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        // Groups by axis: +Y 1, -Y 2; +Z 3, -Z 5; +X 4, -X 6. A clockwise front has the normal of the
+        // corners' cross product pointing behind it.
+        const int towards[3][2] = {{4, 6}, {1, 2}, {3, 5}};
+        for (int a = 0; a < 3; ++a)
+        {
+            if (p[0][a] == p[1][a] && p[1][a] == p[2][a])
+                return n[a] < 0.0f ? towards[a][0] : n[a] > 0.0f ? towards[a][1] : 0;
+        }
+        return 0;
+    }
+}
+
+TEST_F(GeometryPassTest, CompactSlicesKeepEveryTriangleInTheGroupOfTheWayItFaces)
+{
+    // Lone cubes in the air, none touching another, so that nothing merges: an opaque one, a cut-out
+    // one (leaves), crossed sprites, and a block writing its own triangles into the opaque subset, one
+    // half-way up the cell facing up and one standing across the cell's diagonal.
+    constexpr int Leaves = 3, Sprite = 4, Slab = 5;
+    blocks.Add(Leaves).Emit = [](const TestBlock& block, TerrainMesher& mesher, TerrainGeometry& slice, int value,
+                                 int x, int y, int z)
+    { mesher.GenerateCubeVertices(block, value, x, y, z, Engine::Color::White, slice.AlphaTestSubsetsByFace); };
+    blocks.Add(Sprite).Emit = [](const TestBlock&, TerrainMesher& mesher, TerrainGeometry& slice, int value, int x,
+                                 int y, int z)
+    { mesher.GenerateCrossfaceVertices(value, x, y, z, Engine::Color::White, 7, *slice.SubsetAlphaTest); };
+    blocks.Add(Slab).Emit = [](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z)
+    {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+        int first;
+        TerrainVertex* v = TerrainMesher::AppendVertices(*slice.SubsetOpaque, 7, first);
+        const float corners[7][3] = {{0, 0.5f, 0}, {1, 0.5f, 0}, {1, 0.5f, 1}, {0, 0.5f, 1},
+                                     {0, 0, 0},    {1, 1, 1},    {1, 0, 1}};
+        for (int i = 0; i < 7; ++i)
+            TerrainMesher::SetupVertex(fx + corners[i][0], fy + corners[i][1], fz + corners[i][2],
+                                       Engine::Color::White, 0.0f, 0.0f, v[i]);
+        const std::uint16_t indices[9] = {0, 1, 2, 2, 3, 0, 4, 5, 6};
+        std::uint16_t* out = TerrainMesher::AppendIndices(*slice.SubsetOpaque, 9);
+        for (int i = 0; i < 9; ++i)
+            out[i] = static_cast<std::uint16_t>(first + indices[i]);
+    };
+    TerrainChunk* chunk = MiddleOfNine(-1);
+    const int kinds[4] = {Stone, Leaves, Sprite, Slab};
+    for (int i = 0; i < 12; ++i)
+        chunk->WriteCellLocal(1 + 3 * (i % 4), 20 + 2 * (i / 4), 2 + 4 * (i % 3), kinds[i % 4]);
+    Relight();
+
+    geometry.Compact = true;
+    Build(*chunk);
+    const TerrainGeometry& slice = *chunk->Geometry->Slices[1];
+    std::multiset<Triangle> compact[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        SCOPED_TRACE(k);
+        const TerrainGeometrySubset& subset = *slice.Subsets[static_cast<std::size_t>(4 + k)];
+        const auto& ends = slice.FacingEnds[static_cast<std::size_t>(k)];
+        ASSERT_EQ(ends[TerrainGeometry::FacingCount - 1], subset.Indices->Count());
+        int begin = 0;
+        for (int g = 0; g < TerrainGeometry::FacingCount; ++g)
+        {
+            SCOPED_TRACE(g);
+            const int end = ends[static_cast<std::size_t>(g)];
+            EXPECT_EQ(begin % 3, 0);
+            EXPECT_LE(begin, end);
+            for (int t = begin / 3; t < end / 3; ++t)
+                EXPECT_EQ(FacingOf(TriangleAt(subset, t)), g);
+            begin = end;
+        }
+        compact[k] = Triangles(subset);
+    }
+    // The opaque subset: the slabs' diagonal triangles as others, the tops of the cubes and the slabs
+    // facing up, the bottoms of the cubes down; the cut-out one the sprites' crossed quads as others
+    // and the leaves' faces in every direction.
+    EXPECT_EQ(slice.FacingEnds[0][0], 3 * 3);
+    EXPECT_EQ(slice.FacingEnds[0][1] - slice.FacingEnds[0][0], 3 * (2 * 3 + 2 * 3));
+    EXPECT_EQ(slice.FacingEnds[0][2] - slice.FacingEnds[0][1], 3 * 2 * 3);
+    EXPECT_EQ(slice.FacingEnds[0][6], slice.FacingEnds[0][2]);
+    EXPECT_EQ(slice.FacingEnds[1][0], 3 * 3 * 8);
+    for (int g = 1; g < TerrainGeometry::FacingCount; ++g)
+        EXPECT_EQ(slice.FacingEnds[1][static_cast<std::size_t>(g)] - slice.FacingEnds[1][static_cast<std::size_t>(g - 1)],
+                  3 * 2 * 3);
+
+    // Face by face, the same triangles as a slice built a quad per cell face in the order emitted.
+    geometry.Compact = false;
+    Build(*chunk);
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(slice.FacingEnds[static_cast<std::size_t>(k)], (std::array<int, TerrainGeometry::FacingCount>{}));
+        EXPECT_EQ(Triangles(*slice.Subsets[static_cast<std::size_t>(4 + k)]), compact[k]);
+    }
 }

@@ -14,333 +14,337 @@
 #include "game/terrain/TerrainMesher.h"
 #include "tests/game/terrain/support/TestBlocks.h"
 
-using namespace Game;
-using Game::Testing::TestBlock;
-using Game::Testing::TestBlockTable;
-
-namespace
+namespace GeometryPassTests
 {
-    constexpr int Stone = 1;
-    constexpr int Marker = 2;
+    using namespace Game;
+    using Game::Testing::TestBlock;
+    using Game::Testing::TestBlockTable;
 
-    class GeometryPassTest : public ::testing::Test
+    namespace
     {
-    protected:
-        GeometryPassTest()
+        constexpr int Stone = 1;
+        constexpr int Marker = 2;
+
+        class GeometryPassTest : public ::testing::Test
         {
-            SettingsManager::ResetToDefaults();
-            LightingTables::Initialize();
-            // A quad per cell face, so that faces can be counted.
-            geometry.Compact = false;
-            blocks.Add(Stone);
-            TestBlock& marker = blocks.Add(Marker);
-            marker.Emit = [this](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z)
+        protected:
+            GeometryPassTest()
             {
-                emitted.insert({x, y, z});
-                lastSlice = &slice;
-            };
-        }
+                SettingsManager::ResetToDefaults();
+                LightingTables::Initialize();
+                // A quad per cell face, so that faces can be counted.
+                geometry.Compact = false;
+                blocks.Add(Stone);
+                TestBlock& marker = blocks.Add(Marker);
+                marker.Emit = [this](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z)
+                {
+                    emitted.insert({x, y, z});
+                    lastSlice = &slice;
+                };
+            }
 
-        // Stone from y 0 up to groundTop (none when it is negative).
-        TerrainChunk* Chunk(int cx, int cz, int groundTop)
-        {
-            TerrainChunk* chunk = terrain.AllocateChunk(cx, cz);
-            for (int x = 0; x < 16; ++x)
-                for (int z = 0; z < 16; ++z)
-                    for (int y = 0; y <= groundTop; ++y)
-                        chunk->WriteCellLocal(x, y, z, Stone);
-            return chunk;
-        }
-        // 3 x 3 chunks of the same ground; the middle one.
-        TerrainChunk* MiddleOfNine(int groundTop)
-        {
-            for (int cx = -1; cx <= 1; ++cx)
-                for (int cz = -1; cz <= 1; ++cz)
-                    Chunk(cx, cz, groundTop);
-            return terrain.ChunkAtCoords(0, 0);
-        }
-        // Light and heights, hashes, both stages: what the updater does from state 5 to 9.
-        void Build(TerrainChunk& chunk)
-        {
-            light.GenerateChunkSunLightAndHeight(chunk, 15);
-            geometry.CalculateChunkSliceContentsHashes(chunk);
-            geometry.GenerateChunkVertices(chunk, 0);
-            geometry.GenerateChunkVertices(chunk, 1);
-        }
-        void Relight()
-        {
-            for (TerrainChunk* chunk : *terrain.AllChunks())
-                light.GenerateChunkSunLightAndHeight(*chunk, 15);
-        }
-        std::array<int, 16> Hashes(const TerrainChunk& chunk) const
-        {
-            std::array<int, 16> hashes;
-            for (int s = 0; s < 16; ++s)
-                hashes[static_cast<std::size_t>(s)] = chunk.Geometry->Slices[static_cast<std::size_t>(s)]->ContentsHash;
-            return hashes;
-        }
-        static std::set<int> ChangedSlices(const std::array<int, 16>& a, const std::array<int, 16>& b)
-        {
-            std::set<int> changed;
-            for (int s = 0; s < 16; ++s)
-                if (a[static_cast<std::size_t>(s)] != b[static_cast<std::size_t>(s)])
-                    changed.insert(s);
-            return changed;
-        }
-        static int TopFaces(const TerrainChunk& chunk, int slice)
-        {
-            return chunk.Geometry->Slices[static_cast<std::size_t>(slice)]->SubsetOpaque->Vertices->Count() / 4;
-        }
+            // Stone from y 0 up to groundTop (none when it is negative).
+            TerrainChunk* Chunk(int cx, int cz, int groundTop)
+            {
+                TerrainChunk* chunk = terrain.AllocateChunk(cx, cz);
+                for (int x = 0; x < 16; ++x)
+                    for (int z = 0; z < 16; ++z)
+                        for (int y = 0; y <= groundTop; ++y)
+                            chunk->WriteCellLocal(x, y, z, Stone);
+                return chunk;
+            }
+            // 3 x 3 chunks of the same ground; the middle one.
+            TerrainChunk* MiddleOfNine(int groundTop)
+            {
+                for (int cx = -1; cx <= 1; ++cx)
+                    for (int cz = -1; cz <= 1; ++cz)
+                        Chunk(cx, cz, groundTop);
+                return terrain.ChunkAtCoords(0, 0);
+            }
+            // Light and heights, hashes, both stages: what the updater does from state 5 to 9.
+            void Build(TerrainChunk& chunk)
+            {
+                light.GenerateChunkSunLightAndHeight(chunk, 15);
+                geometry.CalculateChunkSliceContentsHashes(chunk);
+                geometry.GenerateChunkVertices(chunk, 0);
+                geometry.GenerateChunkVertices(chunk, 1);
+            }
+            void Relight()
+            {
+                for (TerrainChunk* chunk : *terrain.AllChunks())
+                    light.GenerateChunkSunLightAndHeight(*chunk, 15);
+            }
+            std::array<int, 16> Hashes(const TerrainChunk& chunk) const
+            {
+                std::array<int, 16> hashes;
+                for (int s = 0; s < 16; ++s)
+                    hashes[static_cast<std::size_t>(s)] =
+                        chunk.Geometry->Slices[static_cast<std::size_t>(s)]->ContentsHash;
+                return hashes;
+            }
+            static std::set<int> ChangedSlices(const std::array<int, 16>& a, const std::array<int, 16>& b)
+            {
+                std::set<int> changed;
+                for (int s = 0; s < 16; ++s)
+                    if (a[static_cast<std::size_t>(s)] != b[static_cast<std::size_t>(s)])
+                        changed.insert(s);
+                return changed;
+            }
+            static int TopFaces(const TerrainChunk& chunk, int slice)
+            {
+                return chunk.Geometry->Slices[static_cast<std::size_t>(slice)]->SubsetOpaque->Vertices->Count() / 4;
+            }
 
-        TestBlockTable blocks;
-        Terrain terrain;
-        TerrainMesher mesher{&terrain, nullptr, nullptr, nullptr, nullptr, nullptr};
-        ChunkLightPass light{terrain};
-        ChunkGeometryPass geometry{terrain, mesher};
-        std::set<std::tuple<int, int, int>> emitted;
-        TerrainGeometry* lastSlice = nullptr;
-    };
-}
+            TestBlockTable blocks;
+            Terrain terrain;
+            TerrainMesher mesher{&terrain, nullptr, nullptr, nullptr, nullptr, nullptr};
+            ChunkLightPass light{terrain};
+            ChunkGeometryPass geometry{terrain, mesher};
+            std::set<std::tuple<int, int, int>> emitted;
+            TerrainGeometry* lastSlice = nullptr;
+        };
+    } // namespace
 
-TEST_F(GeometryPassTest, SliceHashCoversOneLayerAboveAndBelow)
-{
-    // Empty chunks with a stone roof at y 100: every column is hashed from y 0 to 101.
-    for (int cx = -1; cx <= 1; ++cx)
-        for (int cz = -1; cz <= 1; ++cz)
-        {
-            TerrainChunk* c = Chunk(cx, cz, -1);
-            for (int x = 0; x < 16; ++x)
-                for (int z = 0; z < 16; ++z)
-                    c->WriteCellLocal(x, 100, z, Stone);
-        }
-    TerrainChunk* chunk = terrain.ChunkAtCoords(0, 0);
-    Relight();
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    const auto before = Hashes(*chunk);
-
-    struct Case
+    TEST_F(GeometryPassTest, SliceHashCoversOneLayerAboveAndBelow)
     {
-        int x, y, z;
-        std::set<int> slices;
-    };
-    const Case cases[] = {
-        {5, 40, 5, {2}},
-        {5, 47, 5, {2, 3}},
-        {5, 48, 5, {2, 3}},
-        {5, 15, 5, {0, 1}},
-        {5, 63, 5, {3, 4}},
-        // A neighbour's border column counts; the next column in does not.
-        {16, 40, 5, {2}},
-        {-1, 40, 15, {2}},
-        {17, 40, 5, {}},
-        // The corner column of a diagonal neighbour is in the border too.
-        {16, 40, 16, {2}},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
-        int old = terrain.ReadCell(c.x, c.y, c.z);
-        // Light and data count as well as content.
-        terrain.WriteCellUnchecked(c.x, c.y, c.z, CellValue::WithLight(old, (CellValue::Light(old) + 1) & 15));
+        // Empty chunks with a stone roof at y 100: every column is hashed from y 0 to 101.
+        for (int cx = -1; cx <= 1; ++cx)
+            for (int cz = -1; cz <= 1; ++cz)
+            {
+                TerrainChunk* c = Chunk(cx, cz, -1);
+                for (int x = 0; x < 16; ++x)
+                    for (int z = 0; z < 16; ++z)
+                        c->WriteCellLocal(x, 100, z, Stone);
+            }
+        TerrainChunk* chunk = terrain.ChunkAtCoords(0, 0);
+        Relight();
         geometry.CalculateChunkSliceContentsHashes(*chunk);
-        EXPECT_EQ(ChangedSlices(before, Hashes(*chunk)), c.slices);
-        terrain.WriteCellUnchecked(c.x, c.y, c.z, old);
+        const auto before = Hashes(*chunk);
+
+        struct Case
+        {
+            int x, y, z;
+            std::set<int> slices;
+        };
+        const Case cases[] = {
+            {5, 40, 5, {2}},
+            {5, 47, 5, {2, 3}},
+            {5, 48, 5, {2, 3}},
+            {5, 15, 5, {0, 1}},
+            {5, 63, 5, {3, 4}},
+            // A neighbour's border column counts; the next column in does not.
+            {16, 40, 5, {2}},
+            {-1, 40, 15, {2}},
+            {17, 40, 5, {}},
+            // The corner column of a diagonal neighbour is in the border too.
+            {16, 40, 16, {2}},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
+            int old = terrain.ReadCell(c.x, c.y, c.z);
+            // Light and data count as well as content.
+            terrain.WriteCellUnchecked(c.x, c.y, c.z, CellValue::WithLight(old, (CellValue::Light(old) + 1) & 15));
+            geometry.CalculateChunkSliceContentsHashes(*chunk);
+            EXPECT_EQ(ChangedSlices(before, Hashes(*chunk)), c.slices);
+            terrain.WriteCellUnchecked(c.x, c.y, c.z, old);
+            geometry.CalculateChunkSliceContentsHashes(*chunk);
+            EXPECT_EQ(Hashes(*chunk), before);
+        }
+
+        // Above top + 1 nothing counts.
+        terrain.WriteCellUnchecked(5, 102, 5, CellValue::Make(0, 3, 0));
         geometry.CalculateChunkSliceContentsHashes(*chunk);
         EXPECT_EQ(Hashes(*chunk), before);
+
+        // Season offsets and column climate change every hash of the slices they reach.
+        terrain.TemperatureOffset = 2;
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        EXPECT_EQ(ChangedSlices(before, Hashes(*chunk)).size(), 16u);
+        terrain.TemperatureOffset = 0;
+        chunk->SetHumidityLocal(5, 5, 9);
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        EXPECT_EQ(ChangedSlices(before, Hashes(*chunk)), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+        chunk->SetHumidityLocal(5, 5, 0);
+
+        // A column solid up to its top still counts from y 0 when open columns stand beside it.
+        for (int y = 0; y < 100; ++y)
+            chunk->WriteCellLocal(5, y, 5, Stone);
+        Relight();
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        const auto solid = Hashes(*chunk);
+        chunk->WriteCellLocal(5, 10, 5, CellValue::Make(Stone, 0, 1));
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        EXPECT_EQ(ChangedSlices(solid, Hashes(*chunk)), (std::set<int>{0}));
     }
 
-    // Above top + 1 nothing counts.
-    terrain.WriteCellUnchecked(5, 102, 5, CellValue::Make(0, 3, 0));
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    EXPECT_EQ(Hashes(*chunk), before);
-
-    // Season offsets and column climate change every hash of the slices they reach.
-    terrain.TemperatureOffset = 2;
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    EXPECT_EQ(ChangedSlices(before, Hashes(*chunk)).size(), 16u);
-    terrain.TemperatureOffset = 0;
-    chunk->SetHumidityLocal(5, 5, 9);
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    EXPECT_EQ(ChangedSlices(before, Hashes(*chunk)), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
-    chunk->SetHumidityLocal(5, 5, 0);
-
-    // A column solid up to its top still counts from y 0 when open columns stand beside it.
-    for (int y = 0; y < 100; ++y)
-        chunk->WriteCellLocal(5, y, 5, Stone);
-    Relight();
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    const auto solid = Hashes(*chunk);
-    chunk->WriteCellLocal(5, 10, 5, CellValue::Make(Stone, 0, 1));
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    EXPECT_EQ(ChangedSlices(solid, Hashes(*chunk)), (std::set<int>{0}));
-}
-
-TEST_F(GeometryPassTest, BorderColumnsWaitForTheirNeighbours)
-{
-    TerrainChunk* chunk = Chunk(0, 0, 10);
-    Build(*chunk);
-    // Alone: columns 1..14 in x and z, one top face each at y 10 (slice 0).
-    EXPECT_EQ(TopFaces(*chunk, 0), 14 * 14);
-    for (int s = 0; s < 16; ++s)
-        EXPECT_EQ(chunk->Geometry->Slices[static_cast<std::size_t>(s)]->GeneratedHash,
-                  chunk->Geometry->Slices[static_cast<std::size_t>(s)]->ContentsHash);
-
-    // A second pass over unchanged cells skips every slice.
-    long long generated = geometry.SlicesGenerated;
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    geometry.GenerateChunkVertices(*chunk, 0);
-    geometry.GenerateChunkVertices(*chunk, 1);
-    EXPECT_EQ(geometry.SlicesGenerated, generated);
-    EXPECT_EQ(TopFaces(*chunk, 0), 14 * 14);
-
-    // The +X neighbour arrives: its border column enters the hashes and column 15 is meshed.
-    TerrainChunk* plusX = Chunk(1, 0, 10);
-    light.GenerateChunkSunLightAndHeight(*plusX, 15);
-    Build(*chunk);
-    EXPECT_EQ(TopFaces(*chunk, 0), 15 * 14);
-    // Then the diagonal chunks: the corner columns need them as well.
-    Chunk(0, 1, 10);
-    Build(*chunk);
-    EXPECT_EQ(TopFaces(*chunk, 0), 15 * 15 - 1);
-    Chunk(1, 1, 10);
-    Build(*chunk);
-    EXPECT_EQ(TopFaces(*chunk, 0), 15 * 15);
-}
-
-TEST_F(GeometryPassTest, StagesTakeAlternateSlicesAndSkipUnchangedOnes)
-{
-    TerrainChunk* chunk = MiddleOfNine(20);
-    chunk->WriteCellLocal(3, 21, 3, Marker);
-    chunk->WriteCellLocal(3, 40, 3, Marker);
-    Relight();
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    geometry.GenerateChunkVertices(*chunk, 1);
-    // Slice 1 holds y 21; slice 2 (y 40) is even.
-    EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 21, 3}}));
-    EXPECT_EQ(lastSlice, chunk->Geometry->Slices[1].get());
-    EXPECT_EQ(geometry.SlicesGenerated, 8);
-    emitted.clear();
-    geometry.GenerateChunkVertices(*chunk, 0);
-    EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 40, 3}}));
-    EXPECT_EQ(lastSlice, chunk->Geometry->Slices[2].get());
-
-    // A change in slice 1 rebuilds only slice 1, emptied first: the ground's top faces are there once.
-    emitted.clear();
-    chunk->WriteCellLocal(3, 21, 3, CellValue::WithData(chunk->ReadCellLocal(3, 21, 3), 5));
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    long long skipped = geometry.SlicesSkipped;
-    geometry.GenerateChunkVertices(*chunk, 0);
-    geometry.GenerateChunkVertices(*chunk, 1);
-    EXPECT_EQ(geometry.SlicesSkipped - skipped, 15);
-    EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 21, 3}}));
-    EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
-
-    // A forced invalidation rebuilds everything without a change.
-    emitted.clear();
-    chunk->Geometry->InvalidateSliceContentsHashes();
-    geometry.GenerateChunkVertices(*chunk, 0);
-    geometry.GenerateChunkVertices(*chunk, 1);
-    EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 21, 3}, {3, 40, 3}}));
-    EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
-}
-
-TEST_F(GeometryPassTest, WorldTopAndBottomLayersAreNeverMeshed)
-{
-    TerrainChunk* chunk = MiddleOfNine(0);
-    chunk->WriteCellLocal(4, 0, 4, Marker);
-    chunk->WriteCellLocal(4, 1, 4, Marker);
-    chunk->WriteCellLocal(6, 254, 6, Marker);
-    chunk->WriteCellLocal(6, 255, 6, Marker);
-    Build(*chunk);
-    EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{4, 1, 4}, {6, 254, 6}}));
-}
-
-TEST_F(GeometryPassTest, CellsBelowTheLowestOpeningAreSkipped)
-{
-    TerrainChunk* chunk = MiddleOfNine(30);
-    // A shaft down to y 12 in solid ground, with markers on its floor, in its wall and buried.
-    for (int y = 12; y <= 30; ++y)
-        chunk->WriteCellLocal(8, y, 8, 0);
-    chunk->WriteCellLocal(8, 11, 8, Marker);
-    chunk->WriteCellLocal(8, 12, 9, Marker);
-    chunk->WriteCellLocal(8, 11, 9, Marker);
-    chunk->WriteCellLocal(8, 5, 8, Marker);
-    Relight();
-    Build(*chunk);
-    // The shaft column starts one layer below its lowest opening, its side columns at it.
-    EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{8, 11, 8}, {8, 12, 9}}));
-}
-
-TEST_F(GeometryPassTest, FailedSliceIsRebuiltInFull)
-{
-    TerrainChunk* chunk = MiddleOfNine(20);
-    chunk->WriteCellLocal(3, 21, 3, Marker);
-    Relight();
-    bool fail = true;
-    blocks.Add(Marker).Emit = [&](const TestBlock&, TerrainMesher&, TerrainGeometry&, int, int, int, int)
+    TEST_F(GeometryPassTest, BorderColumnsWaitForTheirNeighbours)
     {
-        if (fail)
-            throw std::runtime_error("emit failed");
-    };
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    EXPECT_THROW(geometry.GenerateChunkVertices(*chunk, 1), std::runtime_error);
-    EXPECT_EQ(chunk->Geometry->Slices[1]->GeneratedHash, 0);
-    fail = false;
-    geometry.GenerateChunkVertices(*chunk, 1);
-    EXPECT_EQ(chunk->Geometry->Slices[1]->GeneratedHash, chunk->Geometry->Slices[1]->ContentsHash);
-    EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
-}
+        TerrainChunk* chunk = Chunk(0, 0, 10);
+        Build(*chunk);
+        // Alone: columns 1..14 in x and z, one top face each at y 10 (slice 0).
+        EXPECT_EQ(TopFaces(*chunk, 0), 14 * 14);
+        for (int s = 0; s < 16; ++s)
+            EXPECT_EQ(chunk->Geometry->Slices[static_cast<std::size_t>(s)]->GeneratedHash,
+                      chunk->Geometry->Slices[static_cast<std::size_t>(s)]->ContentsHash);
 
-TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesAlongZAndSortTrianglesByFacing)
-{
-    // Flat ground under open sky: every column's 16 tops along z become a quad of 15 cells and one of
-    // 1, each quad covering cells of one column only.
-    TerrainChunk* chunk = MiddleOfNine(20);
-    Relight();
-    geometry.Compact = true;
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    geometry.GenerateChunkVertices(*chunk, 0);
-    geometry.GenerateChunkVertices(*chunk, 1);
-    const TerrainGeometry& slice = *chunk->Geometry->Slices[1];
-    EXPECT_EQ(TopFaces(*chunk, 1), 16 * 2);
-    const auto& vertices = *slice.SubsetOpaque->Vertices;
-    int cells = 0;
-    for (int q = 0; q < vertices.Count(); q += 4)
+        // A second pass over unchanged cells skips every slice.
+        long long generated = geometry.SlicesGenerated;
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        geometry.GenerateChunkVertices(*chunk, 0);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        EXPECT_EQ(geometry.SlicesGenerated, generated);
+        EXPECT_EQ(TopFaces(*chunk, 0), 14 * 14);
+
+        // The +X neighbour arrives: its border column enters the hashes and column 15 is meshed.
+        TerrainChunk* plusX = Chunk(1, 0, 10);
+        light.GenerateChunkSunLightAndHeight(*plusX, 15);
+        Build(*chunk);
+        EXPECT_EQ(TopFaces(*chunk, 0), 15 * 14);
+        // Then the diagonal chunks: the corner columns need them as well.
+        Chunk(0, 1, 10);
+        Build(*chunk);
+        EXPECT_EQ(TopFaces(*chunk, 0), 15 * 15 - 1);
+        Chunk(1, 1, 10);
+        Build(*chunk);
+        EXPECT_EQ(TopFaces(*chunk, 0), 15 * 15);
+    }
+
+    TEST_F(GeometryPassTest, StagesTakeAlternateSlicesAndSkipUnchangedOnes)
     {
-        float x0 = vertices[q].X, x1 = x0, z0 = vertices[q].Z, z1 = z0;
-        for (int i = 1; i < 4; ++i)
+        TerrainChunk* chunk = MiddleOfNine(20);
+        chunk->WriteCellLocal(3, 21, 3, Marker);
+        chunk->WriteCellLocal(3, 40, 3, Marker);
+        Relight();
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        // Slice 1 holds y 21; slice 2 (y 40) is even.
+        EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 21, 3}}));
+        EXPECT_EQ(lastSlice, chunk->Geometry->Slices[1].get());
+        EXPECT_EQ(geometry.SlicesGenerated, 8);
+        emitted.clear();
+        geometry.GenerateChunkVertices(*chunk, 0);
+        EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 40, 3}}));
+        EXPECT_EQ(lastSlice, chunk->Geometry->Slices[2].get());
+
+        // A change in slice 1 rebuilds only slice 1, emptied first: the ground's top faces are there once.
+        emitted.clear();
+        chunk->WriteCellLocal(3, 21, 3, CellValue::WithData(chunk->ReadCellLocal(3, 21, 3), 5));
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        long long skipped = geometry.SlicesSkipped;
+        geometry.GenerateChunkVertices(*chunk, 0);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        EXPECT_EQ(geometry.SlicesSkipped - skipped, 15);
+        EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 21, 3}}));
+        EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
+
+        // A forced invalidation rebuilds everything without a change.
+        emitted.clear();
+        chunk->Geometry->InvalidateSliceContentsHashes();
+        geometry.GenerateChunkVertices(*chunk, 0);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{3, 21, 3}, {3, 40, 3}}));
+        EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
+    }
+
+    TEST_F(GeometryPassTest, WorldTopAndBottomLayersAreNeverMeshed)
+    {
+        TerrainChunk* chunk = MiddleOfNine(0);
+        chunk->WriteCellLocal(4, 0, 4, Marker);
+        chunk->WriteCellLocal(4, 1, 4, Marker);
+        chunk->WriteCellLocal(6, 254, 6, Marker);
+        chunk->WriteCellLocal(6, 255, 6, Marker);
+        Build(*chunk);
+        EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{4, 1, 4}, {6, 254, 6}}));
+    }
+
+    TEST_F(GeometryPassTest, CellsBelowTheLowestOpeningAreSkipped)
+    {
+        TerrainChunk* chunk = MiddleOfNine(30);
+        // A shaft down to y 12 in solid ground, with markers on its floor, in its wall and buried.
+        for (int y = 12; y <= 30; ++y)
+            chunk->WriteCellLocal(8, y, 8, 0);
+        chunk->WriteCellLocal(8, 11, 8, Marker);
+        chunk->WriteCellLocal(8, 12, 9, Marker);
+        chunk->WriteCellLocal(8, 11, 9, Marker);
+        chunk->WriteCellLocal(8, 5, 8, Marker);
+        Relight();
+        Build(*chunk);
+        // The shaft column starts one layer below its lowest opening, its side columns at it.
+        EXPECT_EQ(emitted, (std::set<std::tuple<int, int, int>>{{8, 11, 8}, {8, 12, 9}}));
+    }
+
+    TEST_F(GeometryPassTest, FailedSliceIsRebuiltInFull)
+    {
+        TerrainChunk* chunk = MiddleOfNine(20);
+        chunk->WriteCellLocal(3, 21, 3, Marker);
+        Relight();
+        bool fail = true;
+        blocks.Add(Marker).Emit = [&](const TestBlock&, TerrainMesher&, TerrainGeometry&, int, int, int, int)
         {
-            x0 = std::min(x0, vertices[q + i].X), x1 = std::max(x1, vertices[q + i].X);
-            z0 = std::min(z0, vertices[q + i].Z), z1 = std::max(z1, vertices[q + i].Z);
-        }
-        EXPECT_EQ(x1 - x0, 1.0f);
-        EXPECT_LE(z1 - z0, static_cast<float>(TerrainMesher::MaxRunLength));
-        cells += static_cast<int>(z1 - z0);
-        // A merged quad's coordinates are wrapped ones (negative), a single cell's plain ones.
-        EXPECT_EQ(vertices[q].Tx < 0, z1 - z0 > 1.0f);
+            if (fail)
+                throw std::runtime_error("emit failed");
+        };
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        EXPECT_THROW(geometry.GenerateChunkVertices(*chunk, 1), std::runtime_error);
+        EXPECT_EQ(chunk->Geometry->Slices[1]->GeneratedHash, 0);
+        fail = false;
+        geometry.GenerateChunkVertices(*chunk, 1);
+        EXPECT_EQ(chunk->Geometry->Slices[1]->GeneratedHash, chunk->Geometry->Slices[1]->ContentsHash);
+        EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
     }
-    EXPECT_EQ(cells, 16 * 16);
-    // Every triangle of the ground's tops faces up: all of them lie in the +Y group.
-    const auto& ends = slice.FacingEnds[0];
-    EXPECT_EQ(ends[0], 0);
-    EXPECT_EQ(ends[1], slice.SubsetOpaque->Indices->Count());
-    EXPECT_EQ(ends[TerrainGeometry::FacingCount - 1], slice.SubsetOpaque->Indices->Count());
 
-    // A stone on the ground hides one top: its column's run breaks there, into the cells before it
-    // and the cells after it.
-    chunk->WriteCellLocal(5, 21, 7, Stone);
-    Relight();
-    geometry.CalculateChunkSliceContentsHashes(*chunk);
-    geometry.GenerateChunkVertices(*chunk, 1);
-    std::set<std::pair<float, float>> runs;
-    for (int q = 0; q < vertices.Count(); q += 4)
+    TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesAlongZAndSortTrianglesByFacing)
     {
-        float x0 = vertices[q].X, z0 = vertices[q].Z, z1 = z0;
-        for (int i = 1; i < 4; ++i)
-            x0 = std::min(x0, vertices[q + i].X), z0 = std::min(z0, vertices[q + i].Z),
-            z1 = std::max(z1, vertices[q + i].Z);
-        if (x0 == 5.0f && vertices[q].Y == 21.0f)
-            runs.insert({z0, z1});
+        // Flat ground under open sky: every column's 16 tops along z become a quad of 15 cells and one of
+        // 1, each quad covering cells of one column only.
+        TerrainChunk* chunk = MiddleOfNine(20);
+        Relight();
+        geometry.Compact = true;
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        geometry.GenerateChunkVertices(*chunk, 0);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        const TerrainGeometry& slice = *chunk->Geometry->Slices[1];
+        EXPECT_EQ(TopFaces(*chunk, 1), 16 * 2);
+        const auto& vertices = *slice.SubsetOpaque->Vertices;
+        int cells = 0;
+        for (int q = 0; q < vertices.Count(); q += 4)
+        {
+            float x0 = vertices[q].X, x1 = x0, z0 = vertices[q].Z, z1 = z0;
+            for (int i = 1; i < 4; ++i)
+            {
+                x0 = std::min(x0, vertices[q + i].X), x1 = std::max(x1, vertices[q + i].X);
+                z0 = std::min(z0, vertices[q + i].Z), z1 = std::max(z1, vertices[q + i].Z);
+            }
+            EXPECT_EQ(x1 - x0, 1.0f);
+            EXPECT_LE(z1 - z0, static_cast<float>(TerrainMesher::MaxRunLength));
+            cells += static_cast<int>(z1 - z0);
+            // A merged quad's coordinates are wrapped ones (negative), a single cell's plain ones.
+            EXPECT_EQ(vertices[q].Tx<0, z1 - z0> 1.0f);
+        }
+        EXPECT_EQ(cells, 16 * 16);
+        // Every triangle of the ground's tops faces up: all of them lie in the +Y group.
+        const auto& ends = slice.FacingEnds[0];
+        EXPECT_EQ(ends[0], 0);
+        EXPECT_EQ(ends[1], slice.SubsetOpaque->Indices->Count());
+        EXPECT_EQ(ends[TerrainGeometry::FacingCount - 1], slice.SubsetOpaque->Indices->Count());
+
+        // A stone on the ground hides one top: its column's run breaks there, into the cells before it
+        // and the cells after it.
+        chunk->WriteCellLocal(5, 21, 7, Stone);
+        Relight();
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        std::set<std::pair<float, float>> runs;
+        for (int q = 0; q < vertices.Count(); q += 4)
+        {
+            float x0 = vertices[q].X, z0 = vertices[q].Z, z1 = z0;
+            for (int i = 1; i < 4; ++i)
+                x0 = std::min(x0, vertices[q + i].X), z0 = std::min(z0, vertices[q + i].Z),
+                z1 = std::max(z1, vertices[q + i].Z);
+            if (x0 == 5.0f && vertices[q].Y == 21.0f)
+                runs.insert({z0, z1});
+        }
+        EXPECT_EQ(runs, (std::set<std::pair<float, float>>{{0.0f, 7.0f}, {8.0f, 16.0f}}));
     }
-    EXPECT_EQ(runs, (std::set<std::pair<float, float>>{{0.0f, 7.0f}, {8.0f, 16.0f}}));
-}
+} // namespace GeometryPassTests

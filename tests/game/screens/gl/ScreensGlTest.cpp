@@ -221,8 +221,12 @@ namespace ScreensGlTests
             ++layouts;
         }
         EXPECT_GE(layouts, 11);
-        // And each as its owner loads it: the screens above, these dialogs and the button.
+        // And each as its owner loads it: the screens above, these dialogs and the button. The loading
+        // screen queues its start-up steps, which needs a queue that has not run to its end (an earlier
+        // test of the program may have run it), and leaves none for the next test.
+        FrameTaskQueue::Reset();
         EXPECT_NO_THROW(LoadingScreen());
+        FrameTaskQueue::Reset();
         EXPECT_NO_THROW(MessageDialog("t", "x", "a", "b", nullptr));
         EXPECT_NO_THROW(BevelledButtonWidget());
     }

@@ -9,14 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/graphics/GraphicsDevice.h"
@@ -139,8 +140,9 @@ namespace CompactGeometryPictureGlTests
                 WorldGlTest::TearDown();
             }
 
-            // One frame of the world as a view draws it: the terrain's update, then every drawable.
-            std::shared_ptr<Engine::Image> Frame(Camera& camera)
+            // One frame of the world as a view draws it: the terrain's update, then every drawable; the
+            // picture is read back when asked for.
+            std::shared_ptr<Engine::Image> Frame(Camera& camera, bool readBack)
             {
                 ++Engine::Time::FrameIndex;
                 Engine::Time::FrameDuration = 1.0f / 60.0f;
@@ -150,7 +152,7 @@ namespace CompactGeometryPictureGlTests
                 Engine::GraphicsDevice::RenderTarget(target);
                 Engine::GraphicsDevice::Clear(Color(255, 0, 255, 255), 1.0f, 0);
                 drawing->Draw(camera);
-                auto image = target->GetImage();
+                std::shared_ptr<Engine::Image> image = readBack ? target->GetImage() : nullptr;
                 Engine::GraphicsDevice::RenderTarget(nullptr);
                 return image;
             }
@@ -171,20 +173,34 @@ namespace CompactGeometryPictureGlTests
                 return true;
             }
 
+            // Whether every chunk the view has started to fade in is fully shown (the renderer marks one
+            // fully shown with the largest float, and one out of its range with 0).
+            bool ChunksFadedIn() const
+            {
+                for (TerrainChunk* chunk : *terrain->AllChunks())
+                {
+                    float fade = chunk->FadeByView[0];
+                    if (fade != 0.0f && fade != std::numeric_limits<float>::max())
+                        return false;
+                }
+                return true;
+            }
+
             // The scene drawn with the geometry of the given kind: frames until every chunk in range has
             // been built that way (the updater rebuilds them when the kind changes), then until all have
-            // faded in.
+            // faded in (at most 150 frames, 2.5 s, in which the fade front passes the whole range), and
+            // the one after that, which is returned.
             std::shared_ptr<Engine::Image> Draw(Camera& camera, bool compact)
             {
                 ChunkGeometryPass::CompactAllowed = compact;
                 for (int frame = 0; frame < 6000; ++frame)
                 {
-                    std::shared_ptr<Engine::Image> image = Frame(camera);
+                    Frame(camera, false);
                     if (frame > 2 && ChunksInRangeComplete(camera.ViewPosition()))
                     {
-                        for (int more = 0; more < 150; ++more)
-                            image = Frame(camera);
-                        return image;
+                        for (int more = 1; more < 150 && !ChunksFadedIn(); ++more)
+                            Frame(camera, false);
+                        return Frame(camera, true);
                     }
                 }
                 ADD_FAILURE() << "the chunks around the camera never completed";
@@ -260,9 +276,9 @@ namespace CompactGeometryPictureGlTests
 
         // A forest: the first chunk on a grid around the spawn whose own cells, generated apart, hold
         // 400 leaves or more, seen from 22 cells to its -X side, 10 cells above the ground there.
-        std::set<int> leaves;
+        std::array<bool, CellValue::ContentMask + 1> leaves{};
         for (int kind = 0; kind < 6; ++kind)
-            leaves.insert(CellValue::Content(PlantGenerationData::LeafValue(kind)));
+            leaves[static_cast<std::size_t>(CellValue::Content(PlantGenerationData::LeafValue(kind)))] = true;
         const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
         std::optional<Engine::Point2> found;
         for (int r = 0; r <= 24 && !found; ++r)
@@ -278,7 +294,7 @@ namespace CompactGeometryPictureGlTests
                     generator.GenerateChunkPass4(*chunk);
                     int count = 0;
                     for (int value : chunk->Cells)
-                        count += leaves.count(CellValue::Content(value)) > 0;
+                        count += leaves[static_cast<std::size_t>(CellValue::Content(value))] ? 1 : 0;
                     if (count >= 400)
                     {
                         found = Engine::Point2(chunk->Origin.X, chunk->Origin.Y);

@@ -77,7 +77,12 @@ namespace GameTests
 
         // One frame of the session (its update subsystem, then the terrain's two draw orders) and its
         // picture. With KeepClockRunning the game time moves 1/60 s a frame even without players.
-        std::shared_ptr<Engine::Image> Frame(Game::Camera& camera)
+        std::shared_ptr<Engine::Image> Frame(Game::Camera& camera) { return DrawFrame(camera, true); }
+
+        // The same frame, whose picture nobody looks at: it is not read back.
+        void Step(Game::Camera& camera) { DrawFrame(camera, false); }
+
+        std::shared_ptr<Engine::Image> DrawFrame(Game::Camera& camera, bool readBack)
         {
             if (KeepClockRunning)
             {
@@ -92,7 +97,7 @@ namespace GameTests
             Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
             Terrain().Draw(camera, 0);
             Terrain().Draw(camera, 100);
-            auto image = target->GetImage();
+            std::shared_ptr<Engine::Image> image = readBack ? target->GetImage() : nullptr;
             Engine::GraphicsDevice::RenderTarget(nullptr);
             return image;
         }
@@ -105,7 +110,10 @@ namespace GameTests
             int extra = -1;
             for (int frame = 0; frame < 4000 && extra != 0; ++frame)
             {
-                image = Frame(camera);
+                if (extra == 1)
+                    image = Frame(camera);
+                else
+                    Step(camera);
                 Game::TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(8, 8);
                 if (extra < 0 && chunk && chunk->State == 9)
                     extra = 60;
@@ -113,24 +121,23 @@ namespace GameTests
                     --extra;
             }
             EXPECT_EQ(extra, 0) << "the chunk under the camera never completed";
-            return image;
+            return image ? image : Frame(camera);
         }
 
         // Frames until the chunk of the cell (x, z) has the geometry of its cells again, and a few
         // more; the last frame's picture.
         std::shared_ptr<Engine::Image> FramesUntilMeshed(Game::Camera& camera, int x = 8, int z = 8)
         {
-            std::shared_ptr<Engine::Image> image;
             for (int frame = 0; frame < 600; ++frame)
             {
-                image = Frame(camera);
+                Step(camera);
                 Game::TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(x, z);
                 if (frame > 2 && chunk && chunk->State == 9)
                     break;
             }
-            for (int i = 0; i < 10; ++i)
-                image = Frame(camera);
-            return image;
+            for (int i = 0; i < 9; ++i)
+                Step(camera);
+            return Frame(camera);
         }
 
         // A new world of the flat continent, its folder name.

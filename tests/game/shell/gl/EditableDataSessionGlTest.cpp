@@ -86,7 +86,7 @@ namespace EditableDataSessionGlTests
         dropped.AddDroppedItem(tableItem, 1, Vector3(6.5f, static_cast<float>(y) + 0.5f, 5.5f), Vector3::Zero,
                                std::nullopt);
         for (int i = 0; i < 10; ++i)
-            Frame(camera);
+            Step(camera);
         const std::string bankItemText = banks.GetItemData(CellValue::Data(bankItem))->SaveString();
         GameSession::SaveWorld(true, true);
         GameSession::CloseWorld();

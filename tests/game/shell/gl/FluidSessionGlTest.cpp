@@ -96,7 +96,7 @@ namespace FluidSessionGlTests
                 int still = 0;
                 for (int frame = 0; frame < limit; ++frame)
                 {
-                    Frame(camera);
+                    Step(camera);
                     std::vector<int> now = Snapshot();
                     still = now == last ? still + 1 : 0;
                     last = now;
@@ -168,7 +168,7 @@ namespace FluidSessionGlTests
         Pour();
         // Half a second: the water is on its way, still above the basin.
         for (int i = 0; i < 30; ++i)
-            Frame(camera);
+            Step(camera);
         ASSERT_EQ(BasinWaterCells(), 0);
         ASSERT_GT(WaterHandler().QueuedCellCount(), 0u);
         std::vector<int> running = Snapshot();

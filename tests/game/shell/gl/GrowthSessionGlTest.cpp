@@ -40,16 +40,15 @@ namespace GrowthSessionGlTests
 
             Game::Terrain& Cells() { return *Terrain().Terrain(); }
 
-            // A frame of a game sped up to the given game seconds a frame.
-            std::shared_ptr<Engine::Image> FastFrame(Camera& camera, float seconds)
+            // A frame of a game sped up to the given game seconds a frame (its picture is not read back).
+            void FastFrame(Camera& camera, float seconds)
             {
                 auto* clock = GameSession::Container()->FindSubsystem<GameClockSubsystem>(true);
                 clock->FixedTimeStep(1.0f / 60.0f);
                 clock->TimeSpeed(seconds * 60.0f);
                 KeepClockRunning = false;
-                auto image = Frame(camera);
+                Step(camera);
                 KeepClockRunning = true;
-                return image;
             }
 
             int Ground()
@@ -108,6 +107,21 @@ namespace GrowthSessionGlTests
                 return true;
             }
 
+            // The rye's and the soil's data, row by row: what a field that did not ripen holds.
+            std::string FieldData()
+            {
+                std::string text;
+                for (int z = FieldZ0; z <= FieldZ1; ++z)
+                {
+                    text += "\n";
+                    for (int x = FieldX0; x <= FieldX1; ++x)
+                        text += " " + std::to_string(Cells().ReadCellContent(x, ground + 1, z)) + ":" +
+                                std::to_string(CellValue::Data(Cells().ReadCell(x, ground + 1, z))) + "/" +
+                                std::to_string(CellValue::Data(Cells().ReadCell(x, ground, z)));
+                }
+                return text;
+            }
+
             int CountAround(int content)
             {
                 int n = 0;
@@ -149,7 +163,7 @@ namespace GrowthSessionGlTests
         frames = 0;
         for (; frames < 3000 && !Ripe(); ++frames)
             FastFrame(camera, 10.0f);
-        ASSERT_TRUE(Ripe()) << "after " << frames << " frames";
+        ASSERT_TRUE(Ripe()) << "after " << frames << " frames; rye:data/soil:" << FieldData();
         auto ripe = FramesUntilMeshed(camera);
         SavePng(ripe, "growth_field_ripe.png");
 

@@ -39,7 +39,7 @@ namespace LootSessionGlTests
             // The session's frame with the loose items drawn over the terrain.
             std::shared_ptr<Engine::Image> FrameWithItems(Game::Camera& camera, DroppedItemSubsystem& items)
             {
-                Frame(camera);
+                Step(camera);
                 Engine::GraphicsDevice::RenderTarget(target);
                 Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
                 Terrain().Draw(camera, 0);
@@ -74,13 +74,13 @@ namespace LootSessionGlTests
                 Terrain().ChangeCell(x, g, z, CellValue::Make(Dirt, 0, 0));
             }
             Terrain().ChangeCell(7, g + 1, z, CellValue::Make(RandomTiltModelBlock::Index, 0, 1));
-            Frame(camera);
+            Step(camera);
             ASSERT_EQ(Terrain().Terrain()->ReadCellContent(7, g - 1, z), Boards);
             const std::size_t before = items.DroppedItems().size();
             // The cover over the tail is dug away: both boards go, the second for the first's empty cell.
             Terrain().ChangeCell(8, g, z, 0);
             for (int i = 0; i < 3; ++i)
-                Frame(camera);
+                Step(camera);
             EXPECT_EQ(Terrain().Terrain()->ReadCellContent(8, g - 1, z), 0) << z;
             EXPECT_EQ(Terrain().Terrain()->ReadCellContent(7, g - 1, z), 0) << z;
             if (items.DroppedItems().size() > before)

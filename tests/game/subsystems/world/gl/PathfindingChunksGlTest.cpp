@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -139,6 +140,8 @@ namespace PathfindingChunksGlTests
         }
         stop.store(true);
         searcher.join();
+        std::printf("%d turns, %d searches, the longest checked %d positions\n", turns, searches.load(),
+                    longest.load());
         EXPECT_EQ(freed, turns) << "the far chunks were not always freed in time";
         EXPECT_GT(freed, 10) << "the far chunks came and went";
         EXPECT_GT(searches.load(), turns);

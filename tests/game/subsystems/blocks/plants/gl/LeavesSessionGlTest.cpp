@@ -113,7 +113,7 @@ namespace LeavesSessionGlTests
             std::shared_ptr<Engine::Image> FrameWithParticles(Camera& camera)
             {
                 auto* particles = World().FindSubsystem<ParticleSubsystem>(true);
-                Frame(camera);
+                Step(camera);
                 Engine::GraphicsDevice::RenderTarget(target);
                 Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
                 Terrain().Draw(camera, 0);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,22 +100,38 @@ namespace BlockIconDrawingGlTests
                 return DrawTree(alone, Background);
             }
 
+            // How many of the items drawn alone reach each pixel of the grid (leave the background there).
+            static std::vector<int> Reaching(const std::vector<std::shared_ptr<Engine::Image>>& alone)
+            {
+                std::vector<int> reaching(static_cast<size_t>(Columns * Cell * Rows * Cell), 0);
+                for (const auto& image : alone)
+                {
+                    EXPECT_EQ(image->Pixels.size(), reaching.size());
+                    const Engine::Color* pixels = image->Pixels.data();
+                    int* counts = reaching.data();
+                    const uint32_t background = Background.PackedValue;
+                    for (size_t k = 0, n = std::min(image->Pixels.size(), reaching.size()); k < n; ++k)
+                        counts[k] += pixels[k].PackedValue != background ? 1 : 0;
+                }
+                return reaching;
+            }
+
             // The pixels of the cell that differ between the page and the cell's item drawn alone, leaving
             // out those that another item of the page reaches when drawn alone (some reach a little past
             // their icon).
             static int Differences(const Engine::Image& page, const std::vector<std::shared_ptr<Engine::Image>>& alone,
-                                   int cell)
+                                   const std::vector<int>& reaching, int cell)
             {
                 Vector2 at = Position(cell);
+                const Engine::Image& own = *alone[static_cast<size_t>(cell)];
                 int differing = 0;
                 for (int y = static_cast<int>(at.Y); y < static_cast<int>(at.Y) + Cell; ++y)
                     for (int x = static_cast<int>(at.X); x < static_cast<int>(at.X) + Cell; ++x)
                     {
-                        bool reached = false;
-                        for (size_t other = 0; other < alone.size(); ++other)
-                            reached = reached ||
-                                      (static_cast<int>(other) != cell && alone[other]->GetPixel(x, y) != Background);
-                        if (!reached && page.GetPixel(x, y) != alone[static_cast<size_t>(cell)]->GetPixel(x, y))
+                        Engine::Color mine = own.GetPixel(x, y);
+                        int others =
+                            reaching[static_cast<size_t>(y * Columns * Cell + x)] - (mine != Background ? 1 : 0);
+                        if (others == 0 && page.GetPixel(x, y) != mine)
                             ++differing;
                     }
                 return differing;
@@ -136,10 +153,11 @@ namespace BlockIconDrawingGlTests
                 std::vector<std::shared_ptr<Engine::Image>> alone;
                 for (size_t i = 0; i < count; ++i)
                     alone.push_back(DrawAlone(values[first + i], static_cast<int>(i)));
+                std::vector<int> reaching = Reaching(alone);
                 for (size_t i = 0; i < count; ++i)
                 {
                     int value = values[first + i];
-                    EXPECT_EQ(Differences(*page, alone, static_cast<int>(i)), 0)
+                    EXPECT_EQ(Differences(*page, alone, reaching, static_cast<int>(i)), 0)
                         << "value " << value << " (" << BlockRegistry::Block(value)->GetDisplayName(nullptr, value)
                         << ") in cell " << i << " of the page from " << first;
                 }

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/Contents.h"
+#include "game/terrain/SliceVisibility.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
@@ -47,9 +48,67 @@ namespace Game
         };
     }
 
-    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
-        : terrain(terrain), mesher(mesher)
+    namespace
     {
+        constexpr std::size_t SightCacheSize = 1024;
+        constexpr std::uint32_t NoKey = 0xFFFFFFFFu;
+    }
+
+    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
+        : terrain(terrain), mesher(mesher), sightCacheKeys(SightCacheSize, NoKey), sightCacheValues(SightCacheSize, 0)
+    {
+    }
+
+    bool ChunkGeometryPass::BlocksSight(int value)
+    {
+        // The light does not change what a cell hides (and never makes the key all ones).
+        const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+        const std::size_t slot = ((key ^ (key >> 14) * 0x9E3779B1u) >> 4 ^ key) & (SightCacheSize - 1);
+        if (sightCacheKeys[slot] == key)
+            return sightCacheValues[slot] != 0;
+        const BlockType* block = BlockRegistry::Block(value);
+        bool blocks = !block->IsTransparent;
+        for (int face = 0; face < 6 && blocks; ++face)
+            blocks = !block->SeeThroughFace(&mesher, face, value);
+        sightCacheKeys[slot] = key;
+        sightCacheValues[slot] = blocks ? 1 : 0;
+        return blocks;
+    }
+
+    std::uint16_t ChunkGeometryPass::SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom)
+    {
+        const int y0 = 16 * j, y1 = 16 * j + 15;
+        bool allOpen = true, allClosed = true;
+        for (int c = 0; c < 256; ++c)
+        {
+            allOpen = allOpen && top[c] < y0;
+            allClosed = allClosed && bottom[c] > y1;
+        }
+        if (allOpen)
+            return SliceVisibility::AllLinked;
+        if (allClosed)
+            return 0;
+        // Above a column's top only air; below its bottom only cells that are not transparent.
+        SliceVisibility::OpenCells open{};
+        for (int z = 0; z < 16; ++z)
+        {
+            for (int x = 0; x < 16; ++x)
+            {
+                const int c = x + 16 * z;
+                const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+                const std::uint16_t bit = static_cast<std::uint16_t>(1u << x);
+                const int from = std::max(bottom[c], y0), to = std::min(top[c], y1);
+                for (int y = std::max(top[c] + 1, y0); y <= y1; ++y)
+                    open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
+                for (int y = from; y <= to; ++y)
+                {
+                    const int value = column[y];
+                    if (CellValue::Content(value) == Contents::Air || !BlocksSight(value))
+                        open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
+                }
+            }
+        }
+        return SliceVisibility::LinkSides(open);
     }
 
     void ChunkGeometryPass::CalculateChunkSliceContentsHashes(TerrainChunk& chunk)
@@ -102,6 +161,8 @@ namespace Game
     void ChunkGeometryPass::GenerateChunkVertices(TerrainChunk& chunk, int stage)
     {
         mesher.ResetCornerLightCache();
+        // Designs can change what a value shows from one chunk to the next.
+        std::fill(sightCacheKeys.begin(), sightCacheKeys.end(), NoKey);
         const bool compact = IsCompact();
         const ChunkBlock block(terrain, chunk);
         const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];
@@ -139,6 +200,12 @@ namespace Game
             TerrainMesher& Mesher;
             ~MergeScope() { Mesher.EndMergedSlice(); }
         } mergeScope{mesher};
+        int columnTop[256], columnBottom[256];
+        for (int c = 0; c < 256; ++c)
+        {
+            columnTop[c] = ColumnValue::TopHeight(chunk.Columns[static_cast<std::size_t>(c)]);
+            columnBottom[c] = ColumnValue::BottomHeight(chunk.Columns[static_cast<std::size_t>(c)]);
+        }
         const int* cells = chunk.Cells.data();
         for (int j = stage; j < TerrainChunkGeometry::SliceCount; j += 2)
         {
@@ -154,6 +221,7 @@ namespace Game
                 subset->Clear();
             // Unsorted, the groups of an earlier build must not stay behind.
             slice.FacingEnds = {};
+            slice.SideLinks = SliceVisibility::AllLinked;
             if (compact)
                 mesher.BeginMergedSlice(slice);
             for (int x = 0; x < 16; ++x)
@@ -179,6 +247,7 @@ namespace Game
             }
             if (compact)
                 mesher.FinishMergedSlice(slice);
+            slice.SideLinks = SliceSideLinks(chunk, j, columnTop, columnBottom);
             slice.GeneratedHash = slice.ContentsHash;
         }
     }

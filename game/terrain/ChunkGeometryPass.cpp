@@ -61,11 +61,11 @@ namespace Game
 
     bool ChunkGeometryPass::BlocksSight(int value)
     {
-        // The light does not change what a cell hides (and never makes the key all ones).
+        // The light does not change what a cell hides (and never makes the key all ones). One entry
+        // per content: most contents show up with one data value in a chunk. SliceSideLinks looks the
+        // cache up itself and comes here when the entry is not the value's.
         const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
-        const std::size_t slot = ((key ^ (key >> 14) * 0x9E3779B1u) >> 4 ^ key) & (SightCacheSize - 1);
-        if (sightCacheKeys[slot] == key)
-            return sightCacheValues[slot] != 0;
+        const std::size_t slot = key & (SightCacheSize - 1);
         const BlockType* block = BlockRegistry::Block(value);
         bool blocks = !block->IsTransparent;
         for (int face = 0; face < 6 && blocks; ++face)
@@ -78,18 +78,10 @@ namespace Game
     std::uint16_t ChunkGeometryPass::SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom)
     {
         const int y0 = 16 * j, y1 = 16 * j + 15;
-        bool allOpen = true, allClosed = true;
-        for (int c = 0; c < 256; ++c)
-        {
-            allOpen = allOpen && top[c] < y0;
-            allClosed = allClosed && bottom[c] > y1;
-        }
-        if (allOpen)
-            return SliceVisibility::AllLinked;
-        if (allClosed)
-            return 0;
         // Above a column's top only air; below its bottom only cells that are not transparent.
         SliceVisibility::OpenCells open{};
+        const std::uint32_t* keys = sightCacheKeys.data();
+        const std::uint8_t* blocks = sightCacheValues.data();
         for (int z = 0; z < 16; ++z)
         {
             for (int x = 0; x < 16; ++x)
@@ -103,7 +95,16 @@ namespace Game
                 for (int y = from; y <= to; ++y)
                 {
                     const int value = column[y];
-                    if (CellValue::Content(value) == Contents::Air || !BlocksSight(value))
+                    if (CellValue::Content(value) == Contents::Air)
+                    {
+                        open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
+                        continue;
+                    }
+                    const auto key =
+                        static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                    const std::size_t slot = key & (SightCacheSize - 1);
+                    const bool blocksSight = keys[slot] == key ? blocks[slot] != 0 : BlocksSight(value);
+                    if (!blocksSight)
                         open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
                 }
             }
@@ -200,11 +201,16 @@ namespace Game
             TerrainMesher& Mesher;
             ~MergeScope() { Mesher.EndMergedSlice(); }
         } mergeScope{mesher};
+        // For the side links: every slice above the highest top is open, every one below the lowest
+        // bottom closed.
         int columnTop[256], columnBottom[256];
+        int highestTop = -1, lowestBottom = 256;
         for (int c = 0; c < 256; ++c)
         {
             columnTop[c] = ColumnValue::TopHeight(chunk.Columns[static_cast<std::size_t>(c)]);
             columnBottom[c] = ColumnValue::BottomHeight(chunk.Columns[static_cast<std::size_t>(c)]);
+            highestTop = std::max(highestTop, columnTop[c]);
+            lowestBottom = std::min(lowestBottom, columnBottom[c]);
         }
         const int* cells = chunk.Cells.data();
         for (int j = stage; j < TerrainChunkGeometry::SliceCount; j += 2)
@@ -247,7 +253,12 @@ namespace Game
             }
             if (compact)
                 mesher.FinishMergedSlice(slice);
-            slice.SideLinks = SliceSideLinks(chunk, j, columnTop, columnBottom);
+            if (highestTop < 16 * j)
+                slice.SideLinks = SliceVisibility::AllLinked;
+            else if (lowestBottom > 16 * j + 15)
+                slice.SideLinks = 0;
+            else
+                slice.SideLinks = SliceSideLinks(chunk, j, columnTop, columnBottom);
             slice.GeneratedHash = slice.ContentsHash;
         }
     }

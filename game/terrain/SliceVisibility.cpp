@@ -13,67 +13,72 @@ namespace Game::SliceVisibility
             return (((open + seeds) ^ open) & open) | seeds;
         }
 
+        constexpr std::array<std::uint8_t, 256> ReversedBytes = []
+        {
+            std::array<std::uint8_t, 256> table{};
+            for (int v = 0; v < 256; ++v)
+            {
+                int r = 0;
+                for (int bit = 0; bit < 8; ++bit)
+                    r |= (v >> bit & 1) << (7 - bit);
+                table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(r);
+            }
+            return table;
+        }();
+
         inline std::uint32_t Reverse16(std::uint32_t v)
         {
-            v = ((v >> 1) & 0x5555u) | ((v & 0x5555u) << 1);
-            v = ((v >> 2) & 0x3333u) | ((v & 0x3333u) << 2);
-            v = ((v >> 4) & 0x0F0Fu) | ((v & 0x0F0Fu) << 4);
-            return ((v >> 8) & 0x00FFu) | ((v & 0x00FFu) << 8);
+            return static_cast<std::uint32_t>(ReversedBytes[v & 0xFFu]) << 8 | ReversedBytes[v >> 8 & 0xFFu];
         }
 
-        // Grows the seeds (a subset of the open cells, all in rows first .. last) to every open cell
-        // connected to them. The sweeps cover only the rows around those that grew in the last one.
-        // Widens [first, last] to the rows the region holds.
-        void Fill(OpenCells& reach, const OpenCells& open, const OpenCells& openReversed, int& first, int& last)
+        // The runs of open cells of a row that hold a seed, whole.
+        inline std::uint32_t FillRow(std::uint32_t seeds, std::uint32_t open, std::uint32_t openReversed)
         {
-            auto grow = [&](int i)
+            const std::uint32_t up = FillUp(seeds, open);
+            return up | Reverse16(FillUp(Reverse16(up), openReversed));
+        }
+
+        // Grows the seed (a subset of the open cells of row first) to every open cell connected to it,
+        // row by row: a row that grew passes its cells on to the four rows next to it. Widens
+        // [first, last] to the rows the region holds.
+        void Fill(OpenCells& reach, const OpenCells& open, const OpenCells& openReversed, int& first, int& last,
+                  std::array<std::uint8_t, 256>& queue)
+        {
+            const auto i0 = static_cast<std::size_t>(first);
+            reach[i0] = static_cast<std::uint16_t>(FillRow(reach[i0], open[i0], openReversed[i0]));
+            int head = 0, tail = 0;
+            // Each row is queued at most once at a time: a queued row's growth is passed on when it is
+            // taken, with what it has then.
+            std::array<bool, 256> queued{};
+            queue[static_cast<std::size_t>(tail++ & 255)] = static_cast<std::uint8_t>(first);
+            queued[i0] = true;
+            int count = 1;
+            while (count > 0)
             {
+                const int i = queue[static_cast<std::size_t>(head++ & 255)];
+                --count;
+                queued[static_cast<std::size_t>(i)] = false;
+                const std::uint32_t r = reach[static_cast<std::size_t>(i)];
                 const int y = i >> 4, z = i & 15;
-                std::uint32_t n = reach[static_cast<std::size_t>(i)];
-                if (z > 0)
-                    n |= reach[static_cast<std::size_t>(i - 1)];
-                if (z < 15)
-                    n |= reach[static_cast<std::size_t>(i + 1)];
-                if (y > 0)
-                    n |= reach[static_cast<std::size_t>(i - 16)];
-                if (y < 15)
-                    n |= reach[static_cast<std::size_t>(i + 16)];
-                const std::uint32_t o = open[static_cast<std::size_t>(i)];
-                n &= o;
-                if (n == 0)
-                    return false;
-                n = FillUp(n, o);
-                n |= Reverse16(FillUp(Reverse16(n), openReversed[static_cast<std::size_t>(i)]));
-                if (n == reach[static_cast<std::size_t>(i)])
-                    return false;
-                reach[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(n);
-                return true;
-            };
-            // The seeds' rows grow within themselves first.
-            for (int i = first; i <= last; ++i)
-                grow(i);
-            int lo = std::max(first - 16, 0), hi = std::min(last + 16, 255);
-            while (lo <= hi)
-            {
-                int grewLo = 256, grewHi = -1;
-                for (int i = lo; i <= hi; ++i)
-                    if (grow(i))
+                const int next[4] = {z > 0 ? i - 1 : -1, z < 15 ? i + 1 : -1, y > 0 ? i - 16 : -1, y < 15 ? i + 16 : -1};
+                for (int j : next)
+                {
+                    if (j < 0)
+                        continue;
+                    const auto k = static_cast<std::size_t>(j);
+                    const std::uint32_t add = r & open[k] & ~static_cast<std::uint32_t>(reach[k]);
+                    if (add == 0)
+                        continue;
+                    reach[k] = static_cast<std::uint16_t>(FillRow(reach[k] | add, open[k], openReversed[k]));
+                    first = std::min(first, j);
+                    last = std::max(last, j);
+                    if (!queued[k])
                     {
-                        grewLo = std::min(grewLo, i);
-                        grewHi = i;
+                        queued[k] = true;
+                        queue[static_cast<std::size_t>(tail++ & 255)] = static_cast<std::uint8_t>(j);
+                        ++count;
                     }
-                for (int i = hi; i >= lo; --i)
-                    if (grow(i))
-                    {
-                        grewLo = std::min(grewLo, i);
-                        grewHi = std::max(grewHi, i);
-                    }
-                if (grewHi < 0)
-                    break;
-                first = std::min(first, grewLo);
-                last = std::max(last, grewHi);
-                lo = std::max(grewLo - 16, 0);
-                hi = std::min(grewHi + 16, 255);
+                }
             }
         }
 
@@ -105,20 +110,6 @@ namespace Game::SliceVisibility
             return sides;
         }
 
-        // Whether entry i (row y, z) holds cells of the side, and which.
-        inline std::uint32_t SideMask(int side, int i)
-        {
-            const int y = i >> 4, z = i & 15;
-            switch (side)
-            {
-            case 0: return 0x8000u;
-            case 1: return 1u;
-            case 2: return y == 15 ? 0xFFFFu : 0u;
-            case 3: return y == 0 ? 0xFFFFu : 0u;
-            case 4: return z == 15 ? 0xFFFFu : 0u;
-            default: return z == 0 ? 0xFFFFu : 0u;
-            }
-        }
     } // namespace
 
     std::uint16_t LinkSides(const OpenCells& open)
@@ -139,35 +130,41 @@ namespace Game::SliceVisibility
                 static_cast<std::uint16_t>(Reverse16(open[static_cast<std::size_t>(i)]));
         OpenCells reached{};
         OpenCells region{};
+        std::array<std::uint8_t, 256> queue;
         std::uint16_t links = 0;
         // Region by region: from each open cell of a side that no earlier region holds.
-        for (int side = 0; side < SideCount; ++side)
+        auto regionsFrom = [&](int i, std::uint32_t mask)
         {
-            for (int i = 0; i < 256; ++i)
+            for (;;)
             {
-                for (;;)
+                const std::uint32_t seeds = open[static_cast<std::size_t>(i)] &
+                                            ~static_cast<std::uint32_t>(reached[static_cast<std::size_t>(i)]) & mask;
+                if (seeds == 0)
+                    return;
+                region[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(seeds & (~seeds + 1u));
+                int first = i, last = i;
+                Fill(region, open, reversed, first, last, queue);
+                const int sides = SidesTouched(region, first, last);
+                for (int a = 0; a < SideCount; ++a)
+                    for (int b = a + 1; b < SideCount; ++b)
+                        if ((sides >> a & 1) && (sides >> b & 1))
+                            links = static_cast<std::uint16_t>(links | 1u << PairBit(a, b));
+                // The region's rows, taken over and emptied for the next one.
+                for (int k = first; k <= last; ++k)
                 {
-                    const std::uint32_t seeds = open[static_cast<std::size_t>(i)] &
-                                                ~static_cast<std::uint32_t>(reached[static_cast<std::size_t>(i)]) &
-                                                SideMask(side, i);
-                    if (seeds == 0)
-                        break;
-                    region[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(seeds & (~seeds + 1u));
-                    int first = i, last = i;
-                    Fill(region, open, reversed, first, last);
-                    const int sides = SidesTouched(region, first, last);
-                    for (int a = 0; a < SideCount; ++a)
-                        for (int b = a + 1; b < SideCount; ++b)
-                            if ((sides >> a & 1) && (sides >> b & 1))
-                                links = static_cast<std::uint16_t>(links | 1u << PairBit(a, b));
-                    // The region's rows, taken over and emptied for the next one.
-                    for (int k = first; k <= last; ++k)
-                    {
-                        reached[static_cast<std::size_t>(k)] |= region[static_cast<std::size_t>(k)];
-                        region[static_cast<std::size_t>(k)] = 0;
-                    }
+                    reached[static_cast<std::size_t>(k)] |= region[static_cast<std::size_t>(k)];
+                    region[static_cast<std::size_t>(k)] = 0;
                 }
             }
+        };
+        for (int i = 0; i < 256; ++i)
+            regionsFrom(i, 0x8001u);
+        for (int k = 0; k < 16; ++k)
+        {
+            regionsFrom(k, 0xFFFFu);
+            regionsFrom(240 + k, 0xFFFFu);
+            regionsFrom(16 * k, 0xFFFFu);
+            regionsFrom(16 * k + 15, 0xFFFFu);
         }
         return links;
     }

@@ -42,14 +42,15 @@ namespace Game
 
         // The walk over the slices around the camera, breadth first from the camera's slice: a slice is
         // entered through one side and left only through a side linked to it, and never in the direction
-        // opposite to one already taken on the way there (a straight ray never turns back on an axis).
-        // Slices that only a side or two of their own hold open are always reachable by a ray that does
-        // this, so that nothing seen is left out.
+        // opposite to one already taken on the way there. A straight ray from the eye through open
+        // cells enters and leaves every slice it crosses through linked sides and never turns back on
+        // an axis, so every slice it reaches is reached by the walk too.
         class Walk
         {
         public:
-            // The grid: columns cx0 .. cx0 + size - 1 by cz0 .. cz0 + size - 1 of 16 slices each; every
-            // slice unknown to the walk counts as all linked and outside the view.
+            // The grid: columns cx0 .. cx0 + size - 1 by cz0 .. cz0 + size - 1 of 16 slices each; a slice
+            // whose links are not set counts as all linked, a column whose view is not set asks the
+            // walk's function when the walk comes to it.
             void Reset(int cx0, int cz0, int size);
             int Size() const { return size; }
             // Column (cx, cz) in the grid's coordinates; -1 outside.

@@ -24,7 +24,7 @@ namespace App
             bool inputStarted = false;
         };
 
-        DelegateState& State()
+        DelegateState& DelegateData()
         {
             static DelegateState state;
             return state;
@@ -32,7 +32,7 @@ namespace App
 
         void DestroyWindow()
         {
-            DelegateState& s = State();
+            DelegateState& s = DelegateData();
             if (s.inputStarted)
             {
                 SdlInput::Shutdown();
@@ -47,7 +47,7 @@ namespace App
 
     void ApplicationDelegate::ApplicationDidFinishLaunching()
     {
-        DelegateState& s = State();
+        DelegateState& s = DelegateData();
         int width = DefaultWidth;
         int height = DefaultHeight;
         SDL_Rect usable;
@@ -122,11 +122,11 @@ namespace App
 
     SDL_Window* ApplicationDelegate::Window()
     {
-        return State().window;
+        return DelegateData().window;
     }
 
     App::EngineView* ApplicationDelegate::View()
     {
-        return State().controller ? State().controller->View() : nullptr;
+        return DelegateData().controller ? DelegateData().controller->View() : nullptr;
     }
 }

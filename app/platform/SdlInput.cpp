@@ -51,7 +51,7 @@ namespace App
             std::array<int, ButtonSlots> nextPressFrame{};
         };
 
-        InputState& State()
+        InputState& InputData()
         {
             static InputState state;
             return state;
@@ -60,7 +60,7 @@ namespace App
         // Drawable pixels per window point, per axis.
         Engine::Vector2 PixelScale()
         {
-            SDL_Window* window = State().window;
+            SDL_Window* window = InputData().window;
             if (!window)
                 return {1.0f, 1.0f};
             int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -71,11 +71,11 @@ namespace App
             return {static_cast<float>(dw) / static_cast<float>(ww), static_cast<float>(dh) / static_cast<float>(wh)};
         }
 
-        Engine::Vector2 DrawableSize()
+        Engine::Vector2 InputDrawableSize()
         {
             int dw = 0, dh = 0;
-            if (State().window)
-                SDL_GL_GetDrawableSize(State().window, &dw, &dh);
+            if (InputData().window)
+                SDL_GL_GetDrawableSize(InputData().window, &dw, &dh);
             return {static_cast<float>(dw), static_cast<float>(dh)};
         }
 
@@ -92,7 +92,7 @@ namespace App
 
         bool IsFingerInUse(std::int32_t id)
         {
-            for (const auto& entry : State().fingers)
+            for (const auto& entry : InputData().fingers)
             {
                 if (entry.second == id)
                     return true;
@@ -103,7 +103,7 @@ namespace App
         // A finger keeps one identity from its first report to its lift.
         std::int32_t FingerId(const SDL_TouchFingerEvent& finger)
         {
-            InputState& state = State();
+            InputState& state = InputData();
             auto key = std::make_pair(finger.touchId, finger.fingerId);
             auto it = state.fingers.find(key);
             if (it != state.fingers.end())
@@ -139,7 +139,7 @@ namespace App
         void HandleFinger(const SDL_Event& event)
         {
             const SDL_TouchFingerEvent& finger = event.tfinger;
-            Engine::Vector2 size = DrawableSize();
+            Engine::Vector2 size = InputDrawableSize();
             Engine::Vector2 position{finger.x * size.X, finger.y * size.Y};
             if (event.type == SDL_FINGERDOWN)
                 Engine::TouchInput::ProcessTouchPressed(FingerId(finger), position);
@@ -148,14 +148,14 @@ namespace App
             else
             {
                 std::int32_t id = FingerId(finger);
-                State().fingers.erase(std::make_pair(finger.touchId, finger.fingerId));
+                InputData().fingers.erase(std::make_pair(finger.touchId, finger.fingerId));
                 Engine::TouchInput::ProcessTouchReleased(id, position);
             }
         }
 
         void HandleMouseMotion(const SDL_MouseMotionEvent& motion)
         {
-            InputState& state = State();
+            InputState& state = InputData();
             Engine::Vector2 position = MousePixels(motion.x, motion.y);
             Engine::Vector2 scale = PixelScale();
             state.movement = state.movement + ToPoint({static_cast<float>(motion.xrel) * scale.X,
@@ -168,7 +168,7 @@ namespace App
 
         void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down)
         {
-            InputState& state = State();
+            InputState& state = InputData();
             if (button.button < ButtonSlots)
             {
                 // The devices show a press and a release in the same frame as a press in that frame
@@ -216,7 +216,7 @@ namespace App
             if (event.type != SDL_MOUSEBUTTONDOWN || event.button.button >= ButtonSlots)
                 return false;
             // A press never waits more than two frames, also when the frame clock was set back.
-            const int wait = State().nextPressFrame[event.button.button] - Engine::Time::FrameIndex;
+            const int wait = InputData().nextPressFrame[event.button.button] - Engine::Time::FrameIndex;
             return wait > 0 && wait <= 2;
         }
 
@@ -231,7 +231,7 @@ namespace App
         // Hands on the held-back events that the next frame can show.
         void ReleaseHeldBack()
         {
-            InputState& state = State();
+            InputState& state = InputData();
             while (!state.heldBack.empty())
             {
                 SDL_Event event = state.heldBack.front();
@@ -284,7 +284,7 @@ namespace App
         // captured (relative mode) while the game hides it.
         void OnFrameEnd()
         {
-            InputState& state = State();
+            InputState& state = InputData();
             state.movement = Engine::Point2{};
             state.wheel = 0;
             Engine::Mouse::SetMouseMovement(state.movement);
@@ -302,7 +302,7 @@ namespace App
 
     void SdlInput::Initialize(SDL_Window* window)
     {
-        InputState& state = State();
+        InputState& state = InputData();
         state.window = window;
         // Touches and the mouse are each translated once: no mouse events made up from touches and
         // no touches made up from the mouse.
@@ -326,7 +326,7 @@ namespace App
 
     bool SdlInput::HandleEvent(const SDL_Event& event)
     {
-        InputState& state = State();
+        InputState& state = InputData();
         if (SdlTextEntry::HandleEvent(event))
             return true;
         switch (event.type)
@@ -380,7 +380,7 @@ namespace App
 
     void SdlInput::Shutdown()
     {
-        InputState& state = State();
+        InputState& state = InputData();
         SdlTextEntry::Shutdown();
         if (state.frameEndToken)
         {

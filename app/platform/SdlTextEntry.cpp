@@ -14,7 +14,7 @@ namespace App
             std::shared_ptr<Engine::TextEntry> current;
         };
 
-        EntryState& State()
+        EntryState& EntryData()
         {
             static EntryState state;
             return state;
@@ -23,7 +23,7 @@ namespace App
         // Takes the entry off the screen and releases it; the caller hands it its outcome.
         std::shared_ptr<Engine::TextEntry> Dismiss()
         {
-            EntryState& state = State();
+            EntryState& state = EntryData();
             SDL_StopTextInput();
             auto entry = std::move(state.current);
             state.current.reset();
@@ -33,7 +33,7 @@ namespace App
         // Window points to drawable pixels, in which the entry's layout is given.
         Engine::Point2 ToPixels(int x, int y)
         {
-            SDL_Window* window = State().window;
+            SDL_Window* window = EntryData().window;
             if (!window)
                 return Engine::Point2(x, y);
             int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -44,18 +44,18 @@ namespace App
             return Engine::Point2(x * dw / ww, y * dh / wh);
         }
 
-        Engine::Point2 DrawableSize()
+        Engine::Point2 EntryDrawableSize()
         {
             int dw = 0, dh = 0;
-            if (State().window)
-                SDL_GL_GetDrawableSize(State().window, &dw, &dh);
+            if (EntryData().window)
+                SDL_GL_GetDrawableSize(EntryData().window, &dw, &dh);
             return Engine::Point2(dw, dh);
         }
 
         // A release on one of the buttons acts on it.
         void Released(Engine::Point2 pixel)
         {
-            Engine::TextEntryLayout layout = Engine::TextEntryLayout::For(DrawableSize());
+            Engine::TextEntryLayout layout = Engine::TextEntryLayout::For(EntryDrawableSize());
             if (layout.DoneButton.Contains(pixel))
                 SdlTextEntry::Done();
             else if (layout.CancelButton.Contains(pixel))
@@ -65,7 +65,7 @@ namespace App
 
     void SdlTextEntry::Initialize(SDL_Window* window)
     {
-        State().window = window;
+        EntryData().window = window;
         Engine::Keyboard::SetTextEntryPresenter(&SdlTextEntry::Present);
     }
 
@@ -77,31 +77,31 @@ namespace App
             entry->Cancel();
         }
         Engine::Keyboard::SetTextEntryPresenter(nullptr);
-        State().window = nullptr;
+        EntryData().window = nullptr;
     }
 
     void SdlTextEntry::Present(const std::shared_ptr<Engine::TextEntry>& entry)
     {
-        State().current = entry;
+        EntryData().current = entry;
         SDL_StartTextInput();
     }
 
     bool SdlTextEntry::IsOpen()
     {
-        return State().current != nullptr;
+        return EntryData().current != nullptr;
     }
 
     const std::string& SdlTextEntry::Text()
     {
         static const std::string empty;
-        return IsOpen() ? State().current->EditedText() : empty;
+        return IsOpen() ? EntryData().current->EditedText() : empty;
     }
 
     void SdlTextEntry::Done()
     {
         if (!IsOpen())
             return;
-        std::string text = State().current->EditedText();
+        std::string text = EntryData().current->EditedText();
         auto entry = Dismiss();
         entry->Finish(text);
     }
@@ -118,7 +118,7 @@ namespace App
     {
         if (!IsOpen())
             return false;
-        Engine::TextEntry& entry = *State().current;
+        Engine::TextEntry& entry = *EntryData().current;
         switch (event.type)
         {
         case SDL_TEXTINPUT:
@@ -138,7 +138,7 @@ namespace App
             return true;
         case SDL_FINGERUP:
         {
-            Engine::Point2 size = DrawableSize();
+            Engine::Point2 size = EntryDrawableSize();
             Released(Engine::Point2(static_cast<int>(event.tfinger.x * static_cast<float>(size.X)),
                                     static_cast<int>(event.tfinger.y * static_cast<float>(size.Y))));
             return true;

@@ -57,7 +57,7 @@ namespace App
             ~ListenerState() { SingleInstance::Stop(); }
         };
 
-        ListenerState& State()
+        ListenerState& ListenerData()
         {
             static ListenerState state;
             return state;
@@ -371,7 +371,7 @@ namespace App
 
     SingleInstance::ClaimResult SingleInstance::Claim(const std::vector<std::string>& urls)
     {
-        ListenerState& state = State();
+        ListenerState& state = ListenerData();
         if (state.listenSocket >= 0)
             return ClaimResult::Run;
         std::string path = SocketPath();
@@ -430,7 +430,7 @@ namespace App
 
     void SingleInstance::StartListening()
     {
-        ListenerState& state = State();
+        ListenerState& state = ListenerData();
         if (state.listenSocket < 0 || state.thread.joinable())
             return;
         int wake[2];
@@ -444,7 +444,7 @@ namespace App
 
     void SingleInstance::Stop()
     {
-        ListenerState& state = State();
+        ListenerState& state = ListenerData();
         if (state.thread.joinable())
         {
             char byte = 0;

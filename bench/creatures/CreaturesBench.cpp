@@ -32,171 +32,181 @@
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TempFolder.h"
 
-namespace
+namespace CreaturesBenchTests
 {
-    struct CreatureWorld
+    namespace
     {
-        Tests::TempFolder userData;
-        std::unique_ptr<Entities::EntityContainer> world;
-        std::vector<std::shared_ptr<Entities::Entity>> entities;
-        std::vector<Game::Updatable*> updatables;
-        Game::GameClockSubsystem* clock = nullptr;
-        Game::WorldInfoSubsystem* worldInfo = nullptr;
-
-        // Every creature roams with the whole set of moving parts.
-        static std::string Grazers()
+        struct CreatureWorld
         {
-            std::vector<GameTests::ExtraComponent> parts = GameTests::MovingParts();
-            parts.push_back({"Game::RoamBehaviour", {}});
-            parts.push_back({"Game::WanderBehaviour", {{"KeepWandering", "bool", "true"}}});
-            parts.push_back({"Game::BehaviourSelector", {}});
-            return GameTests::CreatureWithComponents("Grazer", 0x500, parts, {{"BoxSize", "0.8, 1.2, 0.8"}});
-        }
+            Tests::TempFolder userData;
+            std::unique_ptr<Entities::EntityContainer> world;
+            std::vector<std::shared_ptr<Entities::Entity>> entities;
+            std::vector<Game::Updatable*> updatables;
+            Game::GameClockSubsystem* clock = nullptr;
+            Game::WorldInfoSubsystem* worldInfo = nullptr;
 
-        // Hunters and a herd with every behaviour of the land creatures.
-        static std::string HuntersAndHerd()
-        {
-            std::vector<GameTests::ExtraComponent> hunter = GameTests::MovingParts();
-            hunter.insert(hunter.end(),
-                          {{"Game::MinerComponent", {{"MeleePower", "float", "2"}, {"AutoInteractRate", "float", "0"}}},
-                           {"Game::ChaseBehaviour",
-                            {{"DayChaseRange", "float", "14"},
-                             {"NightChaseRange", "float", "22"},
-                             {"DayChaseTime", "float", "20"},
-                             {"NightChaseTime", "float", "35"},
-                             {"AutoChaseMask", "int", "2"},
-                             {"AutoChaseProbability", "float", "0.3"},
-                             {"ChaseWhenAttackedProbability", "float", "1"},
-                             {"ChaseOnTouchProbability", "float", "0.75"}}},
-                           {"Game::RandomWalkBehaviour", {}},
-                           {"Game::LookAroundBehaviour", {}},
-                           {"Game::StepAsideBehaviour", {}},
-                           {"Game::StareBehaviour", {{"StareRange", "float", "10"}}},
-                           {"Game::HowlBehaviour", {{"HowlSoundName", "string", "Audio/Creatures/Howl"}}},
-                           {"Game::EatBehaviour", {}},
-                           {"Game::ApproachPlayerBehaviour",
-                            {{"DayRange", "float", "12"}, {"NightRange", "float", "8"}, {"StopDistance", "float", "3"}}},
-                           {"Game::AvoidPlayerBehaviour", {{"DayRange", "float", "10"}, {"NightRange", "float", "6"}}},
-                           {"Game::BehaviourSelector", {}}});
-            std::vector<GameTests::ExtraComponent> grazer = GameTests::MovingParts();
-            grazer.insert(grazer.end(),
-                          {{"Game::RoamBehaviour", {}},
-                           {"Game::HerdBehaviour",
-                            {{"HerdName", "string", "Herd"}, {"HerdingRange", "float", "20"}, {"DefendsHerd", "bool", "false"}}},
-                           {"Game::FleeBehaviour", {}},
-                           {"Game::StampedeBehaviour", {}},
-                           {"Game::EatBehaviour", {}},
-                           {"Game::LookAroundBehaviour", {}},
-                           {"Game::StepAsideBehaviour", {}},
-                           {"Game::StareBehaviour", {{"StareRange", "float", "8"}}},
-                           {"Game::AnswerCallBehaviour", {{"AnswersCalls", "bool", "true"}}},
-                           {"Game::HideBehaviour", {}},
-                           {"Game::LayEggBehaviour", {{"LayFrequency", "float", "0.01"}}},
-                           {"Game::BehaviourSelector", {}}});
-            return GameTests::CreatureWithComponents("Hunter", 0x500, hunter, {{"Category", "1"}, {"BoxSize", "0.6, 1, 0.6"}}) +
-                   GameTests::CreatureWithComponents("Grazer", 0x600, grazer, {{"Category", "2"}, {"BoxSize", "0.8, 1.2, 0.8"}});
-        }
-
-        CreatureWorld(int count, bool everyBehaviour)
-        {
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            GameTests::InitializeBlocks();
-            world = GameTests::BuildWorld(GameTests::CreatureWorldSubsystems(), "data:Worlds/Bench",
-                                          everyBehaviour ? HuntersAndHerd() : Grazers());
-            auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
-            GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
-            clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
-            worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
-            if (everyBehaviour)
+            // Every creature roams with the whole set of moving parts.
+            static std::string Grazers()
             {
-                entities = GameTests::PlaceOnGround(*world, "Hunter", count / 2, 77);
-                auto herd = GameTests::PlaceOnGround(*world, "Grazer", count - count / 2, 78);
-                entities.insert(entities.end(), herd.begin(), herd.end());
+                std::vector<GameTests::ExtraComponent> parts = GameTests::MovingParts();
+                parts.push_back({"Game::RoamBehaviour", {}});
+                parts.push_back({"Game::WanderBehaviour", {{"KeepWandering", "bool", "true"}}});
+                parts.push_back({"Game::BehaviourSelector", {}});
+                return GameTests::CreatureWithComponents("Grazer", 0x500, parts, {{"BoxSize", "0.8, 1.2, 0.8"}});
             }
-            else
-                entities = GameTests::PlaceOnGround(*world, "Grazer", count, 77);
-            for (const auto& entity : entities)
-                for (Game::Updatable* updatable : entity->FindComponents<Game::Updatable>())
-                    updatables.push_back(updatable);
-            std::stable_sort(updatables.begin(), updatables.end(),
-                             [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
-        }
 
-        ~CreatureWorld()
-        {
-            world->Dispose();
-            unsetenv("XDG_DATA_HOME");
-        }
-
-        void Step()
-        {
-            // A world without players stands still: keep the clock going at normal speed.
-            clock->FixedTimeStep(1.0f / 60.0f);
-            clock->TimeSpeed(1.0f);
-            clock->Update();
-            worldInfo->Update(1.0f / 60.0f);
-            // As the update subsystem runs a pass.
-            for (std::size_t i = 0; i < updatables.size(); ++i)
+            // Hunters and a herd with every behaviour of the land creatures.
+            static std::string HuntersAndHerd()
             {
-                if (i + Game::UpdatablePrefetchDistance < updatables.size())
-                    Game::PrefetchUpdatable(updatables[i + Game::UpdatablePrefetchDistance]);
-                updatables[i]->Update(1.0f / 60.0f);
+                std::vector<GameTests::ExtraComponent> hunter = GameTests::MovingParts();
+                hunter.insert(
+                    hunter.end(),
+                    {{"Game::MinerComponent", {{"MeleePower", "float", "2"}, {"AutoInteractRate", "float", "0"}}},
+                     {"Game::ChaseBehaviour",
+                      {{"DayChaseRange", "float", "14"},
+                       {"NightChaseRange", "float", "22"},
+                       {"DayChaseTime", "float", "20"},
+                       {"NightChaseTime", "float", "35"},
+                       {"AutoChaseMask", "int", "2"},
+                       {"AutoChaseProbability", "float", "0.3"},
+                       {"ChaseWhenAttackedProbability", "float", "1"},
+                       {"ChaseOnTouchProbability", "float", "0.75"}}},
+                     {"Game::RandomWalkBehaviour", {}},
+                     {"Game::LookAroundBehaviour", {}},
+                     {"Game::StepAsideBehaviour", {}},
+                     {"Game::StareBehaviour", {{"StareRange", "float", "10"}}},
+                     {"Game::HowlBehaviour", {{"HowlSoundName", "string", "Audio/Creatures/Howl"}}},
+                     {"Game::EatBehaviour", {}},
+                     {"Game::ApproachPlayerBehaviour",
+                      {{"DayRange", "float", "12"}, {"NightRange", "float", "8"}, {"StopDistance", "float", "3"}}},
+                     {"Game::AvoidPlayerBehaviour", {{"DayRange", "float", "10"}, {"NightRange", "float", "6"}}},
+                     {"Game::BehaviourSelector", {}}});
+                std::vector<GameTests::ExtraComponent> grazer = GameTests::MovingParts();
+                grazer.insert(grazer.end(), {{"Game::RoamBehaviour", {}},
+                                             {"Game::HerdBehaviour",
+                                              {{"HerdName", "string", "Herd"},
+                                               {"HerdingRange", "float", "20"},
+                                               {"DefendsHerd", "bool", "false"}}},
+                                             {"Game::FleeBehaviour", {}},
+                                             {"Game::StampedeBehaviour", {}},
+                                             {"Game::EatBehaviour", {}},
+                                             {"Game::LookAroundBehaviour", {}},
+                                             {"Game::StepAsideBehaviour", {}},
+                                             {"Game::StareBehaviour", {{"StareRange", "float", "8"}}},
+                                             {"Game::AnswerCallBehaviour", {{"AnswersCalls", "bool", "true"}}},
+                                             {"Game::HideBehaviour", {}},
+                                             {"Game::LayEggBehaviour", {{"LayFrequency", "float", "0.01"}}},
+                                             {"Game::BehaviourSelector", {}}});
+                return GameTests::CreatureWithComponents("Hunter", 0x500, hunter,
+                                                         {{"Category", "1"}, {"BoxSize", "0.6, 1, 0.6"}}) +
+                       GameTests::CreatureWithComponents("Grazer", 0x600, grazer,
+                                                         {{"Category", "2"}, {"BoxSize", "0.8, 1.2, 0.8"}});
             }
-        }
-    };
 
-    void Steps(benchmark::State& state, bool everyBehaviour)
-    {
-        Tests::GlTestContext context;
-        int count = static_cast<int>(state.range(0));
-        CreatureWorld creatures(count, everyBehaviour);
-        // Ten seconds first, so that the creatures have settled on the ground and are on their way.
-        for (int i = 0; i < 600; ++i)
-            creatures.Step();
-        for (auto _ : state)
-            creatures.Step();
-        state.counters["creature_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
-    void CreatureStep(benchmark::State& state)
-    {
-        Steps(state, false);
-    }
-    BENCHMARK(CreatureStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+            CreatureWorld(int count, bool everyBehaviour)
+            {
+                setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+                GameTests::InitializeBlocks();
+                world = GameTests::BuildWorld(GameTests::CreatureWorldSubsystems(), "data:Worlds/Bench",
+                                              everyBehaviour ? HuntersAndHerd() : Grazers());
+                auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
+                GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
+                clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
+                worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
+                if (everyBehaviour)
+                {
+                    entities = GameTests::PlaceOnGround(*world, "Hunter", count / 2, 77);
+                    auto herd = GameTests::PlaceOnGround(*world, "Grazer", count - count / 2, 78);
+                    entities.insert(entities.end(), herd.begin(), herd.end());
+                }
+                else
+                    entities = GameTests::PlaceOnGround(*world, "Grazer", count, 77);
+                for (const auto& entity : entities)
+                    for (Game::Updatable* updatable : entity->FindComponents<Game::Updatable>())
+                        updatables.push_back(updatable);
+                std::stable_sort(updatables.begin(), updatables.end(),
+                                 [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
+            }
 
-    void BehaviourStep(benchmark::State& state)
-    {
-        Steps(state, true);
-    }
-    BENCHMARK(BehaviourStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+            ~CreatureWorld()
+            {
+                world->Dispose();
+                unsetenv("XDG_DATA_HOME");
+            }
 
-    void ChasePathSearch(benchmark::State& state)
-    {
-        Tests::GlTestContext context;
-        CreatureWorld creatures(2, true);
-        auto* pathfinding = creatures.world->FindSubsystem<Game::PathfindingSubsystem>(true);
-        Game::Terrain& terrain = *creatures.world->FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
-        auto ground = [&](int x, int z)
-        {
-            return Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
-                                   static_cast<float>(z) + 0.5f);
+            void Step()
+            {
+                // A world without players stands still: keep the clock going at normal speed.
+                clock->FixedTimeStep(1.0f / 60.0f);
+                clock->TimeSpeed(1.0f);
+                clock->Update();
+                worldInfo->Update(1.0f / 60.0f);
+                // As the update subsystem runs a pass.
+                for (std::size_t i = 0; i < updatables.size(); ++i)
+                {
+                    if (i + Game::UpdatablePrefetchDistance < updatables.size())
+                        Game::PrefetchUpdatable(updatables[i + Game::UpdatablePrefetchDistance]);
+                    updatables[i]->Update(1.0f / 60.0f);
+                }
+            }
         };
-        // Hunters chase from points on a ring to prey on the ring's other side.
-        int searches = 0, checked = 0, found = 0;
-        for (auto _ : state)
+
+        void Steps(benchmark::State& state, bool everyBehaviour)
         {
-            int k = searches % 16;
-            int dx = (k % 4) * 5 - 10, dz = (k / 4) * 5 - 10;
-            auto result = std::make_shared<Game::PathfindingResult>();
-            Game::PathRequest request{result,        ground(dx, dz),     ground(-dx + 10, -dz + 10), 1.5f,
-                                      Engine::Vector3(0.6f, 1.0f, 0.6f), false, 500};
-            pathfinding->ProcessRequest(request);
-            checked += result->PositionsChecked;
-            found += !result->Path.empty();
-            ++searches;
+            Tests::GlTestContext context;
+            int count = static_cast<int>(state.range(0));
+            CreatureWorld creatures(count, everyBehaviour);
+            // Ten seconds first, so that the creatures have settled on the ground and are on their way.
+            for (int i = 0; i < 600; ++i)
+                creatures.Step();
+            for (auto _ : state)
+                creatures.Step();
+            state.counters["creature_step"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         }
-        state.counters["positions_checked"] = benchmark::Counter(static_cast<double>(checked) / searches);
-        state.counters["with_path"] = benchmark::Counter(static_cast<double>(found) / searches);
-    }
-    BENCHMARK(ChasePathSearch)->Unit(benchmark::kMicrosecond);
-} // namespace
+        void CreatureStep(benchmark::State& state)
+        {
+            Steps(state, false);
+        }
+        BENCHMARK(CreatureStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+        void BehaviourStep(benchmark::State& state)
+        {
+            Steps(state, true);
+        }
+        BENCHMARK(BehaviourStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+        void ChasePathSearch(benchmark::State& state)
+        {
+            Tests::GlTestContext context;
+            CreatureWorld creatures(2, true);
+            auto* pathfinding = creatures.world->FindSubsystem<Game::PathfindingSubsystem>(true);
+            Game::Terrain& terrain = *creatures.world->FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
+            auto ground = [&](int x, int z)
+            {
+                return Engine::Vector3(static_cast<float>(x) + 0.5f,
+                                       static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
+                                       static_cast<float>(z) + 0.5f);
+            };
+            // Hunters chase from points on a ring to prey on the ring's other side.
+            int searches = 0, checked = 0, found = 0;
+            for (auto _ : state)
+            {
+                int k = searches % 16;
+                int dx = (k % 4) * 5 - 10, dz = (k / 4) * 5 - 10;
+                auto result = std::make_shared<Game::PathfindingResult>();
+                Game::PathRequest request{
+                    result, ground(dx, dz), ground(-dx + 10, -dz + 10), 1.5f, Engine::Vector3(0.6f, 1.0f, 0.6f), false,
+                    500};
+                pathfinding->ProcessRequest(request);
+                checked += result->PositionsChecked;
+                found += !result->Path.empty();
+                ++searches;
+            }
+            state.counters["positions_checked"] = benchmark::Counter(static_cast<double>(checked) / searches);
+            state.counters["with_path"] = benchmark::Counter(static_cast<double>(found) / searches);
+        }
+        BENCHMARK(ChasePathSearch)->Unit(benchmark::kMicrosecond);
+    } // namespace
+} // namespace CreaturesBenchTests

@@ -36,108 +36,113 @@
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TempFolder.h"
 
-namespace
+namespace ModelDrawBenchTests
 {
-    const char* const Kinds[] = {"Meadowbuck", "Grassmare", "Patchcow", "Greyprowler", "Tallneck"};
-
-    std::string Templates()
+    namespace
     {
-        std::string xml;
-        int guid = 0x600;
-        for (const char* kind : Kinds)
-        {
-            xml +=
-                GameTests::CreatureTemplate(kind, guid, "Game::CreatureHub", {}, {}, GameTests::FourLeggedModel(kind));
-            guid += 0x10;
-        }
-        return xml;
-    }
+        const char* const Kinds[] = {"Meadowbuck", "Grassmare", "Patchcow", "Greyprowler", "Tallneck"};
 
-    struct CreatureWorld
-    {
-        Tests::TempFolder userData;
-        std::unique_ptr<Entities::EntityContainer> world;
-        std::vector<std::shared_ptr<Entities::Entity>> entities;
-        std::vector<Game::CreatureHub*> creatures;
-
-        explicit CreatureWorld(int count)
+        std::string Templates()
         {
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            GameTests::InitializeBlocks();
-            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Bench", Templates());
-            Game::Terrain& terrain = *world->FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
-            // Granite up to y 5, open sky above.
-            for (int cx = -2; cx <= 1; ++cx)
-                for (int cz = -2; cz <= 1; ++cz)
-                {
-                    Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
-                    chunk.State = 9;
-                    for (int x = 0; x < 16; ++x)
-                        for (int z = 0; z < 16; ++z)
-                            for (int y = 0; y < 64; ++y)
-                                chunk.WriteCellLocal(x, y, z, y < 5 ? 3 : Game::CellValue::Make(0, 15, 0));
-                }
-            auto* info = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
-            Engine::RandomGenerator random(77);
-            for (int i = 0; i < count; ++i)
+            std::string xml;
+            int guid = 0x600;
+            for (const char* kind : Kinds)
             {
-                auto entity = GameTests::CreateEntity(*world, Kinds[i % 5]);
-                auto* hub = entity->FindComponent<Game::CreatureHub>(true);
-                hub->Body()->Position(Engine::Vector3(random.Float(-12.0f, 12.0f), 5.0f, random.Float(-12.0f, 12.0f)));
-                hub->Spawn()->SpawnTime(info->TotalGameTime() - 100.0);
-                world->AddEntity(entity);
-                entities.push_back(entity);
-                creatures.push_back(hub);
+                xml += GameTests::CreatureTemplate(kind, guid, "Game::CreatureHub", {}, {},
+                                                   GameTests::FourLeggedModel(kind));
+                guid += 0x10;
             }
+            return xml;
         }
 
-        ~CreatureWorld()
+        struct CreatureWorld
         {
-            world->Dispose();
-            unsetenv("XDG_DATA_HOME");
-        }
-    };
+            Tests::TempFolder userData;
+            std::unique_ptr<Entities::EntityContainer> world;
+            std::vector<std::shared_ptr<Entities::Entity>> entities;
+            std::vector<Game::CreatureHub*> creatures;
 
-    void ModelDraw(benchmark::State& state)
-    {
-        Tests::GlTestContext context;
-        int count = static_cast<int>(state.range(0));
-        CreatureWorld creatureWorld(count);
-        auto* models = creatureWorld.world->FindSubsystem<Game::ModelDrawSubsystem>(true);
-        auto* shadows = creatureWorld.world->FindSubsystem<Game::ShadowSubsystem>(true);
-        auto* clock = creatureWorld.world->FindSubsystem<Game::GameClockSubsystem>(true);
-        auto* sky = creatureWorld.world->FindSubsystem<Game::SkySubsystem>(true);
-        sky->VisibilityRange(128.0f);
-        sky->FogYMultiplier(1.0f);
-        sky->ViewHazeStart(1000.0f);
-        auto target = std::make_shared<Engine::RenderTarget>(512, 512, 1, Engine::TextureFormat::Rgba8888,
-                                                             Engine::DepthFormat::Depth16);
-        GameTests::TestCamera camera(1, Engine::Vector3(0.0f, 30.0f, 22.0f), Engine::Vector3(0.0f, 5.0f, 0.0f),
-                                     Engine::Vector3(0.0f, 1.0f, 0.0f));
-        Engine::RandomGenerator random(5);
-        for (Game::CreatureHub* hub : creatureWorld.creatures)
-            hub->Body()->Velocity(Engine::Vector3(random.Float(-3.0f, 3.0f), 0.0f, random.Float(-3.0f, 3.0f)));
-        for (auto _ : state)
+            explicit CreatureWorld(int count)
+            {
+                setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+                GameTests::InitializeBlocks();
+                world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Bench", Templates());
+                Game::Terrain& terrain = *world->FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
+                // Granite up to y 5, open sky above.
+                for (int cx = -2; cx <= 1; ++cx)
+                    for (int cz = -2; cz <= 1; ++cz)
+                    {
+                        Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
+                        chunk.State = 9;
+                        for (int x = 0; x < 16; ++x)
+                            for (int z = 0; z < 16; ++z)
+                                for (int y = 0; y < 64; ++y)
+                                    chunk.WriteCellLocal(x, y, z, y < 5 ? 3 : Game::CellValue::Make(0, 15, 0));
+                    }
+                auto* info = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
+                Engine::RandomGenerator random(77);
+                for (int i = 0; i < count; ++i)
+                {
+                    auto entity = GameTests::CreateEntity(*world, Kinds[i % 5]);
+                    auto* hub = entity->FindComponent<Game::CreatureHub>(true);
+                    hub->Body()->Position(
+                        Engine::Vector3(random.Float(-12.0f, 12.0f), 5.0f, random.Float(-12.0f, 12.0f)));
+                    hub->Spawn()->SpawnTime(info->TotalGameTime() - 100.0);
+                    world->AddEntity(entity);
+                    entities.push_back(entity);
+                    creatures.push_back(hub);
+                }
+            }
+
+            ~CreatureWorld()
+            {
+                world->Dispose();
+                unsetenv("XDG_DATA_HOME");
+            }
+        };
+
+        void ModelDraw(benchmark::State& state)
         {
-            clock->FixedTimeStep(1.0f / 60.0f);
-            clock->TimeSpeed(1.0f);
-            clock->Update();
-            // The gait advances as the game runs; the drawing is what is measured with it.
+            Tests::GlTestContext context;
+            int count = static_cast<int>(state.range(0));
+            CreatureWorld creatureWorld(count);
+            auto* models = creatureWorld.world->FindSubsystem<Game::ModelDrawSubsystem>(true);
+            auto* shadows = creatureWorld.world->FindSubsystem<Game::ShadowSubsystem>(true);
+            auto* clock = creatureWorld.world->FindSubsystem<Game::GameClockSubsystem>(true);
+            auto* sky = creatureWorld.world->FindSubsystem<Game::SkySubsystem>(true);
+            sky->VisibilityRange(128.0f);
+            sky->FogYMultiplier(1.0f);
+            sky->ViewHazeStart(1000.0f);
+            auto target = std::make_shared<Engine::RenderTarget>(512, 512, 1, Engine::TextureFormat::Rgba8888,
+                                                                 Engine::DepthFormat::Depth16);
+            GameTests::TestCamera camera(1, Engine::Vector3(0.0f, 30.0f, 22.0f), Engine::Vector3(0.0f, 5.0f, 0.0f),
+                                         Engine::Vector3(0.0f, 1.0f, 0.0f));
+            Engine::RandomGenerator random(5);
             for (Game::CreatureHub* hub : creatureWorld.creatures)
-                hub->CreatureModel()->Update(1.0f / 60.0f);
-            ++Engine::Time::FrameIndex;
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Engine::Vector4(0.3f, 0.5f, 0.9f, 1.0f), 1.0f);
-            for (int order : models->DrawOrders())
-                models->Draw(camera, order);
-            shadows->Draw(camera, shadows->DrawOrders()[0]);
-            benchmark::DoNotOptimize(Tests::GlTestContext::ReadPixel(256, 256));
-            Engine::GraphicsDevice::RenderTarget(nullptr);
+                hub->Body()->Velocity(Engine::Vector3(random.Float(-3.0f, 3.0f), 0.0f, random.Float(-3.0f, 3.0f)));
+            for (auto _ : state)
+            {
+                clock->FixedTimeStep(1.0f / 60.0f);
+                clock->TimeSpeed(1.0f);
+                clock->Update();
+                // The gait advances as the game runs; the drawing is what is measured with it.
+                for (Game::CreatureHub* hub : creatureWorld.creatures)
+                    hub->CreatureModel()->Update(1.0f / 60.0f);
+                ++Engine::Time::FrameIndex;
+                Engine::GraphicsDevice::RenderTarget(target);
+                Engine::GraphicsDevice::Clear(Engine::Vector4(0.3f, 0.5f, 0.9f, 1.0f), 1.0f);
+                for (int order : models->DrawOrders())
+                    models->Draw(camera, order);
+                shadows->Draw(camera, shadows->DrawOrders()[0]);
+                benchmark::DoNotOptimize(Tests::GlTestContext::ReadPixel(256, 256));
+                Engine::GraphicsDevice::RenderTarget(nullptr);
+            }
+            state.counters["models_drawn"] = models->ModelsDrawn();
+            state.counters["model_frame"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            target->Dispose();
         }
-        state.counters["models_drawn"] = models->ModelsDrawn();
-        state.counters["model_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        target->Dispose();
-    }
-    BENCHMARK(ModelDraw)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-} // namespace
+        BENCHMARK(ModelDraw)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+    } // namespace
+} // namespace ModelDrawBenchTests

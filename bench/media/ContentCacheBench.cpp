@@ -14,87 +14,90 @@
 #include <string>
 #include <vector>
 
-using namespace Engine;
-
-namespace
+namespace ContentCacheBenchTests
 {
-    const std::vector<std::uint8_t> DirectoryKey{0x5C, 0x1E, 0x83, 0xA7, 0xF2, 0x09, 0x4B, 0xD6};
-    const std::vector<std::uint8_t> DataKey{0xA9, 0x3F, 0x07, 0xE1, 0xC4, 0x5B, 0x28, 0xD6, 0xE0};
+    using namespace Engine;
 
-    std::shared_ptr<const std::string> MakePackage(const std::string& prefix, std::vector<std::string>& names)
+    namespace
     {
-        std::vector<ContentPackageWriter::Item> items;
-        for (int i = 0; i < 500; ++i)
+        const std::vector<std::uint8_t> DirectoryKey{0x5C, 0x1E, 0x83, 0xA7, 0xF2, 0x09, 0x4B, 0xD6};
+        const std::vector<std::uint8_t> DataKey{0xA9, 0x3F, 0x07, 0xE1, 0xC4, 0x5B, 0x28, 0xD6, 0xE0};
+
+        std::shared_ptr<const std::string> MakePackage(const std::string& prefix, std::vector<std::string>& names)
         {
-            std::ostringstream bytes;
-            ContentPackageWriter::Item item;
-            item.Name = prefix + "/Item" + std::to_string(i);
-            if (i % 2 == 0)
+            std::vector<ContentPackageWriter::Item> items;
+            for (int i = 0; i < 500; ++i)
             {
-                EngineBinaryWriter writer(bytes, true);
-                writer.Write("A line of text of item " + std::to_string(i) + ", long enough to be a real label.");
-                item.TypeName = std::string(ContentReaders::Text);
+                std::ostringstream bytes;
+                ContentPackageWriter::Item item;
+                item.Name = prefix + "/Item" + std::to_string(i);
+                if (i % 2 == 0)
+                {
+                    EngineBinaryWriter writer(bytes, true);
+                    writer.Write("A line of text of item " + std::to_string(i) + ", long enough to be a real label.");
+                    item.TypeName = std::string(ContentReaders::Text);
+                }
+                else
+                {
+                    Image image(16, 16);
+                    for (int p = 0; p < 256; ++p)
+                        image.Pixels[static_cast<std::size_t>(p)] = Color(p, i & 255, (p * i) & 255, 255);
+                    ImageContent::WriteImageContent(bytes, image, ImageFileFormat::Png);
+                    item.TypeName = std::string(ContentReaders::Image);
+                }
+                item.Bytes = std::move(bytes).str();
+                names.push_back(item.Name);
+                items.push_back(std::move(item));
             }
-            else
-            {
-                Image image(16, 16);
-                for (int p = 0; p < 256; ++p)
-                    image.Pixels[static_cast<std::size_t>(p)] = Color(p, i & 255, (p * i) & 255, 255);
-                ImageContent::WriteImageContent(bytes, image, ImageFileFormat::Png);
-                item.TypeName = std::string(ContentReaders::Image);
-            }
-            item.Bytes = std::move(bytes).str();
-            names.push_back(item.Name);
-            items.push_back(std::move(item));
+            std::ostringstream package;
+            ContentPackageWriter::Write(package, items, DirectoryKey, DataKey);
+            return std::make_shared<const std::string>(std::move(package).str());
         }
-        std::ostringstream package;
-        ContentPackageWriter::Write(package, items, DirectoryKey, DataKey);
-        return std::make_shared<const std::string>(std::move(package).str());
-    }
 
-    void BM_Load500Items(benchmark::State& state)
-    {
-        std::vector<std::string> names;
-        auto package = MakePackage("Load", names);
-        ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey,
-                                 DataKey);
-        for (auto _ : state)
+        void BM_Load500Items(benchmark::State& state)
         {
-            for (const std::string& name : names)
-                benchmark::DoNotOptimize(ContentCache::Get(name).HasValue());
-            state.PauseTiming();
-            for (const std::string& name : names)
-                ContentCache::Unload(name);
-            state.ResumeTiming();
-        }
-        state.SetItemsProcessed(state.iterations() * 500);
-    }
-    BENCHMARK(BM_Load500Items)->Unit(benchmark::kMillisecond);
-
-    // Cached gets: the cost of the lock and the lookup.
-    void BM_Get500Loaded(benchmark::State& state)
-    {
-        std::vector<std::string> names;
-        auto package = MakePackage("Loaded", names);
-        ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey,
-                                 DataKey);
-        for (const std::string& name : names)
-            ContentCache::Get(name);
-        for (auto _ : state)
-            for (const std::string& name : names)
-                benchmark::DoNotOptimize(ContentCache::Get(name).HasValue());
-        state.SetItemsProcessed(state.iterations() * 500);
-    }
-    BENCHMARK(BM_Get500Loaded)->Unit(benchmark::kMicrosecond);
-
-    // Registering the package: the signature and the 500-record directory.
-    void BM_Register500Items(benchmark::State& state)
-    {
-        std::vector<std::string> names;
-        auto package = MakePackage("Register", names);
-        for (auto _ : state)
+            std::vector<std::string> names;
+            auto package = MakePackage("Load", names);
             ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey,
                                      DataKey);
-    }
-    BENCHMARK(BM_Register500Items)->Unit(benchmark::kMicrosecond);
-} // namespace
+            for (auto _ : state)
+            {
+                for (const std::string& name : names)
+                    benchmark::DoNotOptimize(ContentCache::Get(name).HasValue());
+                state.PauseTiming();
+                for (const std::string& name : names)
+                    ContentCache::Unload(name);
+                state.ResumeTiming();
+            }
+            state.SetItemsProcessed(state.iterations() * 500);
+        }
+        BENCHMARK(BM_Load500Items)->Unit(benchmark::kMillisecond);
+
+        // Cached gets: the cost of the lock and the lookup.
+        void BM_Get500Loaded(benchmark::State& state)
+        {
+            std::vector<std::string> names;
+            auto package = MakePackage("Loaded", names);
+            ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey,
+                                     DataKey);
+            for (const std::string& name : names)
+                ContentCache::Get(name);
+            for (auto _ : state)
+                for (const std::string& name : names)
+                    benchmark::DoNotOptimize(ContentCache::Get(name).HasValue());
+            state.SetItemsProcessed(state.iterations() * 500);
+        }
+        BENCHMARK(BM_Get500Loaded)->Unit(benchmark::kMicrosecond);
+
+        // Registering the package: the signature and the 500-record directory.
+        void BM_Register500Items(benchmark::State& state)
+        {
+            std::vector<std::string> names;
+            auto package = MakePackage("Register", names);
+            for (auto _ : state)
+                ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); },
+                                         DirectoryKey, DataKey);
+        }
+        BENCHMARK(BM_Register500Items)->Unit(benchmark::kMicrosecond);
+    } // namespace
+} // namespace ContentCacheBenchTests

@@ -19,71 +19,74 @@
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "tests/game/terrain/support/DenseChunk.h"
 
-namespace
+namespace LightMeshBenchTests
 {
-    using namespace Game;
-    using World = Game::Testing::DenseChunkWorld;
-
-    World& GetWorld()
+    namespace
     {
-        static World world;
-        return world;
-    }
+        using namespace Game;
+        using World = Game::Testing::DenseChunkWorld;
 
-    // Sky light straight down every column of the chunk, with the column heights.
-    void BM_SkyLight(benchmark::State& state)
-    {
-        World& world = GetWorld();
-        for (auto _ : state)
-            world.light.GenerateChunkSunLightAndHeight(*world.centre, 15);
-        world.RestoreSkyLight();
-        for (TerrainChunk* chunk : *world.terrain.AllChunks())
-            world.LightSteps(*chunk);
-    }
-    BENCHMARK(BM_SkyLight)->Unit(benchmark::kMicrosecond);
-
-    // The whole light of a chunk: sky light, then its sources, the light across its sides and the
-    // spread, starting each time from the neighbours' sky light only.
-    void BM_ChunkLight(benchmark::State& state)
-    {
-        World& world = GetWorld();
-        long long before = world.light.LightSourcesPropagated;
-        for (auto _ : state)
+        World& GetWorld()
         {
-            state.PauseTiming();
+            static World world;
+            return world;
+        }
+
+        // Sky light straight down every column of the chunk, with the column heights.
+        void BM_SkyLight(benchmark::State& state)
+        {
+            World& world = GetWorld();
+            for (auto _ : state)
+                world.light.GenerateChunkSunLightAndHeight(*world.centre, 15);
             world.RestoreSkyLight();
-            state.ResumeTiming();
-            world.light.GenerateChunkSunLightAndHeight(*world.centre, 15);
-            world.LightSteps(*world.centre);
+            for (TerrainChunk* chunk : *world.terrain.AllChunks())
+                world.LightSteps(*chunk);
         }
-        state.counters["sources"] =
-            static_cast<double>(world.light.LightSourcesPropagated - before) / static_cast<double>(state.iterations());
-        world.RestoreSkyLight();
-        for (TerrainChunk* chunk : *world.terrain.AllChunks())
-            world.LightSteps(*chunk);
-    }
-    BENCHMARK(BM_ChunkLight)->Unit(benchmark::kMicrosecond);
+        BENCHMARK(BM_SkyLight)->Unit(benchmark::kMicrosecond);
 
-    // Slice hashes and the vertices of all 16 slices of a lit chunk.
-    void BM_MeshChunk(benchmark::State& state)
-    {
-        World& world = GetWorld();
-        for (auto _ : state)
+        // The whole light of a chunk: sky light, then its sources, the light across its sides and the
+        // spread, starting each time from the neighbours' sky light only.
+        void BM_ChunkLight(benchmark::State& state)
         {
-            world.centre->Geometry->InvalidateSliceContentsHashes();
-            world.Mesh();
+            World& world = GetWorld();
+            long long before = world.light.LightSourcesPropagated;
+            for (auto _ : state)
+            {
+                state.PauseTiming();
+                world.RestoreSkyLight();
+                state.ResumeTiming();
+                world.light.GenerateChunkSunLightAndHeight(*world.centre, 15);
+                world.LightSteps(*world.centre);
+            }
+            state.counters["sources"] = static_cast<double>(world.light.LightSourcesPropagated - before) /
+                                        static_cast<double>(state.iterations());
+            world.RestoreSkyLight();
+            for (TerrainChunk* chunk : *world.terrain.AllChunks())
+                world.LightSteps(*chunk);
         }
-        state.counters["vertices"] = static_cast<double>(world.Vertices());
-    }
-    BENCHMARK(BM_MeshChunk)->Unit(benchmark::kMicrosecond);
+        BENCHMARK(BM_ChunkLight)->Unit(benchmark::kMicrosecond);
 
-    // An unchanged chunk: the hashes, and every slice skipped.
-    void BM_SliceHashesUnchanged(benchmark::State& state)
-    {
-        World& world = GetWorld();
-        world.Mesh();
-        for (auto _ : state)
+        // Slice hashes and the vertices of all 16 slices of a lit chunk.
+        void BM_MeshChunk(benchmark::State& state)
+        {
+            World& world = GetWorld();
+            for (auto _ : state)
+            {
+                world.centre->Geometry->InvalidateSliceContentsHashes();
+                world.Mesh();
+            }
+            state.counters["vertices"] = static_cast<double>(world.Vertices());
+        }
+        BENCHMARK(BM_MeshChunk)->Unit(benchmark::kMicrosecond);
+
+        // An unchanged chunk: the hashes, and every slice skipped.
+        void BM_SliceHashesUnchanged(benchmark::State& state)
+        {
+            World& world = GetWorld();
             world.Mesh();
-    }
-    BENCHMARK(BM_SliceHashesUnchanged)->Unit(benchmark::kMicrosecond);
-}
+            for (auto _ : state)
+                world.Mesh();
+        }
+        BENCHMARK(BM_SliceHashesUnchanged)->Unit(benchmark::kMicrosecond);
+    } // namespace
+} // namespace LightMeshBenchTests

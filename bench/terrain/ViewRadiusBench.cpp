@@ -15,115 +15,120 @@
 #include "tests/game/generation/GenerationWorld.h"
 #include "tests/game/support/TestWorld.h"
 
-namespace
+namespace ViewRadiusBenchTests
 {
-    void InitializeBlocksOnce()
+    namespace
     {
-        static bool done = [] {
-            GameTests::InitializeBlocks();
-            return true;
-        }();
-        (void)done;
-    }
-
-    // The chunk coordinates whose centres lie within the radius of (8, 8).
-    std::vector<Engine::Point2> ChunksWithin(float radius)
-    {
-        std::vector<Engine::Point2> coords;
-        int reach = static_cast<int>(radius / 16.0f) + 1;
-        for (int cx = -reach; cx <= reach; ++cx)
-            for (int cz = -reach; cz <= reach; ++cz)
-            {
-                float dx = static_cast<float>(cx * 16), dz = static_cast<float>(cz * 16);
-                if (dx * dx + dz * dz <= radius * radius)
-                    coords.emplace_back(cx, cz);
-            }
-        return coords;
-    }
-
-    void ViewRadius128FromNothing(benchmark::State& state, Game::ContentGeneratorKind kind)
-    {
-        InitializeBlocksOnce();
-        GenerationTests::GenerationWorld world =
-            GenerationTests::MakeGenerationWorld(1234, GenerationTests::SettingsOfKind(kind));
-        std::unique_ptr<Game::ContentGenerator> generatorOfKind = GenerationTests::MakeGenerator(world, kind);
-        const Game::ContentGenerator& generator = *generatorOfKind;
-        std::vector<Engine::Point2> coords = ChunksWithin(128.0f);
-        double generate = 0, light = 0, mesh = 0;
-        double bytesPerChunk = 0;
-        for (auto _ : state)
+        void InitializeBlocksOnce()
         {
-            Game::Terrain terrain;
-            Game::TerrainMesher mesher(&terrain, nullptr, nullptr, nullptr, nullptr, nullptr);
-            Game::ChunkLightPass lightPass(terrain);
-            Game::ChunkGeometryPass geometryPass(terrain, mesher);
-            std::vector<Game::TerrainChunk*> chunks;
-            for (const Engine::Point2& c : coords)
-                chunks.push_back(terrain.AllocateChunk(c.X, c.Y));
-
-            auto t0 = std::chrono::steady_clock::now();
-            for (Game::TerrainChunk* chunk : chunks)
+            static bool done = []
             {
-                generator.GenerateChunkPass1(*chunk);
-                generator.GenerateChunkPass2(*chunk);
-                generator.GenerateChunkPass3(*chunk);
-                generator.GenerateChunkPass4(*chunk);
-            }
-            auto t1 = std::chrono::steady_clock::now();
-            for (Game::TerrainChunk* chunk : chunks)
-                lightPass.GenerateChunkSunLightAndHeight(*chunk, 15);
-            for (Game::TerrainChunk* chunk : chunks)
-            {
-                lightPass.LightSources.Clear();
-                lightPass.GenerateChunkLightSources(*chunk);
-                for (int face = 0; face < 4; ++face)
-                    lightPass.GenerateChunkEdgeLightSources(*chunk, face);
-                lightPass.PropagateLightSources();
-            }
-            auto t2 = std::chrono::steady_clock::now();
-            for (Game::TerrainChunk* chunk : chunks)
-            {
-                geometryPass.CalculateChunkSliceContentsHashes(*chunk);
-                geometryPass.GenerateChunkVertices(*chunk, 0);
-                geometryPass.GenerateChunkVertices(*chunk, 1);
-            }
-            auto t3 = std::chrono::steady_clock::now();
-            generate += std::chrono::duration<double>(t1 - t0).count();
-            light += std::chrono::duration<double>(t2 - t1).count();
-            mesh += std::chrono::duration<double>(t3 - t2).count();
-
-            // Cells, columns and the geometry lists as allocated.
-            double bytes = 0;
-            for (Game::TerrainChunk* chunk : chunks)
-            {
-                bytes += static_cast<double>(chunk->Cells.capacity() * sizeof(int) + chunk->Columns.capacity() * sizeof(int));
-                for (const auto& slice : chunk->Geometry->Slices)
-                    for (const auto& subset : slice->Subsets)
-                        bytes += static_cast<double>(subset->Vertices->Capacity()) * sizeof(Game::TerrainVertex) +
-                                 static_cast<double>(subset->Indices->Capacity()) * sizeof(std::uint16_t);
-            }
-            bytesPerChunk = bytes / static_cast<double>(chunks.size());
+                GameTests::InitializeBlocks();
+                return true;
+            }();
+            (void)done;
         }
-        double runs = static_cast<double>(state.iterations());
-        state.counters["chunks"] = static_cast<double>(coords.size());
-        state.counters["generate_ms_per_chunk"] = generate / runs / static_cast<double>(coords.size()) * 1e3;
-        state.counters["light_ms_per_chunk"] = light / runs / static_cast<double>(coords.size()) * 1e3;
-        state.counters["mesh_ms_per_chunk"] = mesh / runs / static_cast<double>(coords.size()) * 1e3;
-        state.counters["KiB_per_chunk"] = bytesPerChunk / 1024.0;
-    }
-    BENCHMARK_CAPTURE(ViewRadius128FromNothing, D, Game::ContentGeneratorKind::D)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    BENCHMARK_CAPTURE(ViewRadius128FromNothing, C, Game::ContentGeneratorKind::C)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    BENCHMARK_CAPTURE(ViewRadius128FromNothing, B, Game::ContentGeneratorKind::B)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    BENCHMARK_CAPTURE(ViewRadius128FromNothing, A, Game::ContentGeneratorKind::A)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    BENCHMARK_CAPTURE(ViewRadius128FromNothing, Flat, Game::ContentGeneratorKind::Flat)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-} // namespace
+
+        // The chunk coordinates whose centres lie within the radius of (8, 8).
+        std::vector<Engine::Point2> ChunksWithin(float radius)
+        {
+            std::vector<Engine::Point2> coords;
+            int reach = static_cast<int>(radius / 16.0f) + 1;
+            for (int cx = -reach; cx <= reach; ++cx)
+                for (int cz = -reach; cz <= reach; ++cz)
+                {
+                    float dx = static_cast<float>(cx * 16), dz = static_cast<float>(cz * 16);
+                    if (dx * dx + dz * dz <= radius * radius)
+                        coords.emplace_back(cx, cz);
+                }
+            return coords;
+        }
+
+        void ViewRadius128FromNothing(benchmark::State& state, Game::ContentGeneratorKind kind)
+        {
+            InitializeBlocksOnce();
+            GenerationTests::GenerationWorld world =
+                GenerationTests::MakeGenerationWorld(1234, GenerationTests::SettingsOfKind(kind));
+            std::unique_ptr<Game::ContentGenerator> generatorOfKind = GenerationTests::MakeGenerator(world, kind);
+            const Game::ContentGenerator& generator = *generatorOfKind;
+            std::vector<Engine::Point2> coords = ChunksWithin(128.0f);
+            double generate = 0, light = 0, mesh = 0;
+            double bytesPerChunk = 0;
+            for (auto _ : state)
+            {
+                Game::Terrain terrain;
+                Game::TerrainMesher mesher(&terrain, nullptr, nullptr, nullptr, nullptr, nullptr);
+                Game::ChunkLightPass lightPass(terrain);
+                Game::ChunkGeometryPass geometryPass(terrain, mesher);
+                std::vector<Game::TerrainChunk*> chunks;
+                for (const Engine::Point2& c : coords)
+                    chunks.push_back(terrain.AllocateChunk(c.X, c.Y));
+
+                auto t0 = std::chrono::steady_clock::now();
+                for (Game::TerrainChunk* chunk : chunks)
+                {
+                    generator.GenerateChunkPass1(*chunk);
+                    generator.GenerateChunkPass2(*chunk);
+                    generator.GenerateChunkPass3(*chunk);
+                    generator.GenerateChunkPass4(*chunk);
+                }
+                auto t1 = std::chrono::steady_clock::now();
+                for (Game::TerrainChunk* chunk : chunks)
+                    lightPass.GenerateChunkSunLightAndHeight(*chunk, 15);
+                for (Game::TerrainChunk* chunk : chunks)
+                {
+                    lightPass.LightSources.Clear();
+                    lightPass.GenerateChunkLightSources(*chunk);
+                    for (int face = 0; face < 4; ++face)
+                        lightPass.GenerateChunkEdgeLightSources(*chunk, face);
+                    lightPass.PropagateLightSources();
+                }
+                auto t2 = std::chrono::steady_clock::now();
+                for (Game::TerrainChunk* chunk : chunks)
+                {
+                    geometryPass.CalculateChunkSliceContentsHashes(*chunk);
+                    geometryPass.GenerateChunkVertices(*chunk, 0);
+                    geometryPass.GenerateChunkVertices(*chunk, 1);
+                }
+                auto t3 = std::chrono::steady_clock::now();
+                generate += std::chrono::duration<double>(t1 - t0).count();
+                light += std::chrono::duration<double>(t2 - t1).count();
+                mesh += std::chrono::duration<double>(t3 - t2).count();
+
+                // Cells, columns and the geometry lists as allocated.
+                double bytes = 0;
+                for (Game::TerrainChunk* chunk : chunks)
+                {
+                    bytes += static_cast<double>(chunk->Cells.capacity() * sizeof(int) +
+                                                 chunk->Columns.capacity() * sizeof(int));
+                    for (const auto& slice : chunk->Geometry->Slices)
+                        for (const auto& subset : slice->Subsets)
+                            bytes += static_cast<double>(subset->Vertices->Capacity()) * sizeof(Game::TerrainVertex) +
+                                     static_cast<double>(subset->Indices->Capacity()) * sizeof(std::uint16_t);
+                }
+                bytesPerChunk = bytes / static_cast<double>(chunks.size());
+            }
+            double runs = static_cast<double>(state.iterations());
+            state.counters["chunks"] = static_cast<double>(coords.size());
+            state.counters["generate_ms_per_chunk"] = generate / runs / static_cast<double>(coords.size()) * 1e3;
+            state.counters["light_ms_per_chunk"] = light / runs / static_cast<double>(coords.size()) * 1e3;
+            state.counters["mesh_ms_per_chunk"] = mesh / runs / static_cast<double>(coords.size()) * 1e3;
+            state.counters["KiB_per_chunk"] = bytesPerChunk / 1024.0;
+        }
+        BENCHMARK_CAPTURE(ViewRadius128FromNothing, D, Game::ContentGeneratorKind::D)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        BENCHMARK_CAPTURE(ViewRadius128FromNothing, C, Game::ContentGeneratorKind::C)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        BENCHMARK_CAPTURE(ViewRadius128FromNothing, B, Game::ContentGeneratorKind::B)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        BENCHMARK_CAPTURE(ViewRadius128FromNothing, A, Game::ContentGeneratorKind::A)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        BENCHMARK_CAPTURE(ViewRadius128FromNothing, Flat, Game::ContentGeneratorKind::Flat)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    } // namespace
+} // namespace ViewRadiusBenchTests

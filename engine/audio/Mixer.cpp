@@ -31,7 +31,7 @@ namespace Engine
             std::vector<BaseSound*> pausedSounds;
         };
 
-        MixerState& State()
+        MixerState& MixerData()
         {
             static MixerState state;
             return state;
@@ -68,7 +68,7 @@ namespace Engine
 
     void Mixer::Initialize()
     {
-        auto& s = State();
+        auto& s = MixerData();
         bool reopened = s.generation.load() > 0;
         try
         {
@@ -105,7 +105,7 @@ namespace Engine
 
     void Mixer::Shutdown()
     {
-        auto& s = State();
+        auto& s = MixerData();
         s.isAvailable = false;
         ALC::MakeContextCurrent(nullptr);
         CheckALCError(s.device);
@@ -122,25 +122,34 @@ namespace Engine
         }
     }
 
-    bool Mixer::IsAvailable() { return State().isAvailable.load(std::memory_order_relaxed); }
+    bool Mixer::IsAvailable()
+    {
+        return MixerData().isAvailable.load(std::memory_order_relaxed);
+    }
 
-    int Mixer::Generation() { return State().generation.load(std::memory_order_relaxed); }
+    int Mixer::Generation()
+    {
+        return MixerData().generation.load(std::memory_order_relaxed);
+    }
 
     std::string Mixer::DeviceInfo()
     {
-        auto& s = State();
+        auto& s = MixerData();
         std::lock_guard guard(s.infoLock);
         return s.deviceInfo;
     }
 
-    float Mixer::MasterVolume() { return State().masterVolume.load(std::memory_order_relaxed); }
+    float Mixer::MasterVolume()
+    {
+        return MixerData().masterVolume.load(std::memory_order_relaxed);
+    }
 
     void Mixer::MasterVolume(float value)
     {
         value = MathHelpers::Saturate(value);
-        if (value != State().masterVolume.load(std::memory_order_relaxed))
+        if (value != MixerData().masterVolume.load(std::memory_order_relaxed))
         {
-            State().masterVolume.store(value, std::memory_order_relaxed);
+            MixerData().masterVolume.store(value, std::memory_order_relaxed);
             SetListenerGain(value);
         }
     }
@@ -153,7 +162,7 @@ namespace Engine
 
     void Mixer::PauseAll()
     {
-        auto& s = State();
+        auto& s = MixerData();
         std::lock_guard guard(s.soundsLock);
         s.pausedSounds.clear();
         for (auto* sound : s.sounds)
@@ -166,7 +175,7 @@ namespace Engine
 
     void Mixer::ResumeAll()
     {
-        auto& s = State();
+        auto& s = MixerData();
         // Under the lock: no paused sound can be disposed, or destroyed, while it is played.
         std::lock_guard guard(s.soundsLock);
         std::vector<BaseSound*> paused = s.pausedSounds;
@@ -178,7 +187,7 @@ namespace Engine
 
     void Mixer::Update()
     {
-        auto& s = State();
+        auto& s = MixerData();
         std::lock_guard guard(s.soundsLock);
         std::vector<BaseSound*> finished;
         for (auto* sound : s.sounds)
@@ -211,24 +220,27 @@ namespace Engine
 
     void Mixer::AddSound(BaseSound* sound)
     {
-        auto& s = State();
+        auto& s = MixerData();
         std::lock_guard guard(s.soundsLock);
         s.sounds.insert(sound);
     }
 
     void Mixer::RemoveSound(BaseSound* sound)
     {
-        auto& s = State();
+        auto& s = MixerData();
         std::lock_guard guard(s.soundsLock);
         s.sounds.erase(sound);
         std::erase(s.pausedSounds, sound);
     }
 
-    std::recursive_mutex& Mixer::SoundsLock() { return State().soundsLock; }
+    std::recursive_mutex& Mixer::SoundsLock()
+    {
+        return MixerData().soundsLock;
+    }
 
     int Mixer::SoundsCount()
     {
-        auto& s = State();
+        auto& s = MixerData();
         std::lock_guard guard(s.soundsLock);
         return static_cast<int>(s.sounds.size());
     }

@@ -8,7 +8,7 @@ namespace Engine
 {
     namespace
     {
-        Vector3 At(Vector2 p, float depth)
+        Vector3 ScreenPoint(Vector2 p, float depth)
         {
             return Vector3(p.X, p.Y, depth);
         }
@@ -33,9 +33,9 @@ namespace Engine
     {
         uint16_t* indices;
         ColorTextureVertex* v = AddTriangle(indices);
-        v[0] = ColorTextureVertex(At(p1, depth), color1, tc1);
-        v[1] = ColorTextureVertex(At(p2, depth), color2, tc2);
-        v[2] = ColorTextureVertex(At(p3, depth), color3, tc3);
+        v[0] = ColorTextureVertex(ScreenPoint(p1, depth), color1, tc1);
+        v[1] = ColorTextureVertex(ScreenPoint(p2, depth), color2, tc2);
+        v[2] = ColorTextureVertex(ScreenPoint(p3, depth), color3, tc3);
     }
 
     void TexturedBatch2D::QueueQuad(Vector2 corner1, Vector2 corner2, float depth, Vector2 texCoord1,
@@ -61,10 +61,10 @@ namespace Engine
     {
         uint16_t* indices;
         ColorTextureVertex* v = AddQuad(indices);
-        v[0] = ColorTextureVertex(At(p1, depth), color1, tc1);
-        v[1] = ColorTextureVertex(At(p2, depth), color2, tc2);
-        v[2] = ColorTextureVertex(At(p3, depth), color3, tc3);
-        v[3] = ColorTextureVertex(At(p4, depth), color4, tc4);
+        v[0] = ColorTextureVertex(ScreenPoint(p1, depth), color1, tc1);
+        v[1] = ColorTextureVertex(ScreenPoint(p2, depth), color2, tc2);
+        v[2] = ColorTextureVertex(ScreenPoint(p3, depth), color3, tc3);
+        v[3] = ColorTextureVertex(ScreenPoint(p4, depth), color4, tc4);
     }
 
     void TexturedBatch2D::QueueBatch(const TexturedBatch2D& other, std::optional<Matrix> matrix,

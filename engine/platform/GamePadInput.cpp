@@ -25,7 +25,7 @@ namespace Engine
             GamePadPlatform* platform = nullptr;
         };
 
-        GamePadData& Data()
+        GamePadData& GamePadsData()
         {
             static GamePadData data;
             return data;
@@ -132,7 +132,7 @@ namespace Engine
     {
         if (pad < 0 || pad >= PadCount)
             throw ArgumentOutOfRangeException("pad");
-        return Data().states[static_cast<std::size_t>(pad)].IsConnected;
+        return GamePadsData().states[static_cast<std::size_t>(pad)].IsConnected;
     }
 
     Vector2 GamePadInput::GetStickPosition(int pad, GamePadStick stick, float deadZone)
@@ -140,7 +140,7 @@ namespace Engine
         CheckDeadZone(deadZone);
         if (!IsGamePadConnected(pad))
             return Vector2::Zero;
-        Vector2 v = Data().states[static_cast<std::size_t>(pad)].Sticks[AxisIndex(static_cast<int>(stick))];
+        Vector2 v = GamePadsData().states[static_cast<std::size_t>(pad)].Sticks[AxisIndex(static_cast<int>(stick))];
         if (deadZone > 0.0f)
         {
             float length = v.Length();
@@ -156,21 +156,22 @@ namespace Engine
         if (!IsGamePadConnected(pad))
             return 0.0f;
         return ApplyDeadZone(
-            Data().states[static_cast<std::size_t>(pad)].Triggers[AxisIndex(static_cast<int>(trigger))], deadZone);
+            GamePadsData().states[static_cast<std::size_t>(pad)].Triggers[AxisIndex(static_cast<int>(trigger))],
+            deadZone);
     }
 
     bool GamePadInput::IsButtonDown(int pad, GamePadButton button)
     {
         if (!IsGamePadConnected(pad))
             return false;
-        return Data().states[static_cast<std::size_t>(pad)].Buttons[ButtonIndex(button)];
+        return GamePadsData().states[static_cast<std::size_t>(pad)].Buttons[ButtonIndex(button)];
     }
 
     bool GamePadInput::IsButtonDownOnce(int pad, GamePadButton button)
     {
         if (!IsGamePadConnected(pad))
             return false;
-        const GamePadState& state = Data().states[static_cast<std::size_t>(pad)];
+        const GamePadState& state = GamePadsData().states[static_cast<std::size_t>(pad)];
         std::size_t b = ButtonIndex(button);
         return state.Buttons[b] && !state.PreviousButtons[b];
     }
@@ -179,7 +180,7 @@ namespace Engine
     {
         if (!IsGamePadConnected(pad))
             return false;
-        const GamePadState& state = Data().states[static_cast<std::size_t>(pad)];
+        const GamePadState& state = GamePadsData().states[static_cast<std::size_t>(pad)];
         std::size_t b = ButtonIndex(button);
         return !state.Buttons[b] && state.PreviousButtons[b];
     }
@@ -190,18 +191,18 @@ namespace Engine
             return false;
         if (IsButtonDownOnce(pad, button))
             return true;
-        double r = Data().states[static_cast<std::size_t>(pad)].RepeatTimes[ButtonIndex(button)];
+        double r = GamePadsData().states[static_cast<std::size_t>(pad)].RepeatTimes[ButtonIndex(button)];
         return r != 0 && Time::FrameStartTime >= r;
     }
 
     std::array<GamePadState, GamePadInput::PadCount>& GamePadInput::States()
     {
-        return Data().states;
+        return GamePadsData().states;
     }
 
     void GamePadInput::Clear()
     {
-        for (GamePadState& state : Data().states)
+        for (GamePadState& state : GamePadsData().states)
         {
             state.Sticks = {Vector2::Zero, Vector2::Zero};
             state.Triggers = {0.0f, 0.0f};
@@ -212,29 +213,29 @@ namespace Engine
 
     void GamePadInput::SetPlatform(GamePadPlatform* platform)
     {
-        Data().platform = platform;
+        GamePadsData().platform = platform;
     }
 
     void GamePadInput::NotifyControllersChanged()
     {
-        Data().controllersChanged = true;
+        GamePadsData().controllersChanged = true;
     }
 
     void GamePadInput::OnControllerPaused(GamePadControllerId controller)
     {
-        GamePadData& data = Data();
+        GamePadData& data = GamePadsData();
         if (data.pauseSubscribed.count(controller))
             data.pausedControllers.insert(controller);
     }
 
     void GamePadInput::Initialize()
     {
-        Data().controllersChanged = true;
+        GamePadsData().controllersChanged = true;
     }
 
     void GamePadInput::BeforeFrame()
     {
-        GamePadData& data = Data();
+        GamePadData& data = GamePadsData();
         if (data.controllersChanged)
         {
             data.controllersChanged = false;
@@ -256,7 +257,7 @@ namespace Engine
 
     void GamePadInput::AfterFrame()
     {
-        GamePadData& data = Data();
+        GamePadData& data = GamePadsData();
         for (int pad = 0; pad < PadCount; ++pad)
         {
             if (Keyboard::BackButtonClosesWindow() && IsButtonDownOnce(pad, GamePadButton::Pause))

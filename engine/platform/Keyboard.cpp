@@ -31,7 +31,7 @@ namespace Engine
             std::weak_ptr<TextEntry> currentEntry;
         };
 
-        KeyboardState& State()
+        KeyboardState& KeyboardData()
         {
             static KeyboardState state;
             return state;
@@ -45,31 +45,31 @@ namespace Engine
             return index;
         }
 
-        bool InputAllowed()
+        bool KeyboardInputAllowed()
         {
-            return Window::IsActive() && !State().isKeyboardVisible;
+            return Window::IsActive() && !KeyboardData().isKeyboardVisible;
         }
 
         bool EntryOpen()
         {
-            auto entry = State().currentEntry.lock();
+            auto entry = KeyboardData().currentEntry.lock();
             return entry && !entry->IsFinished();
         }
     }
 
     bool Keyboard::IsKeyDown(Key key)
     {
-        return State().keysDown[KeyIndex(key)];
+        return KeyboardData().keysDown[KeyIndex(key)];
     }
 
     bool Keyboard::IsKeyDownOnce(Key key)
     {
-        return State().keysDownOnce[KeyIndex(key)];
+        return KeyboardData().keysDownOnce[KeyIndex(key)];
     }
 
     bool Keyboard::IsKeyDownRepeat(Key key)
     {
-        double r = State().keyRepeatTimes[KeyIndex(key)];
+        double r = KeyboardData().keyRepeatTimes[KeyIndex(key)];
         if (r < 0)
             return true;
         if (r == 0)
@@ -79,50 +79,50 @@ namespace Engine
 
     std::optional<Key> Keyboard::LastKey()
     {
-        return State().lastKey;
+        return KeyboardData().lastKey;
     }
 
     std::optional<char16_t> Keyboard::LastChar()
     {
-        return State().lastChar;
+        return KeyboardData().lastChar;
     }
 
     bool Keyboard::IsKeyboardVisible()
     {
-        return State().isKeyboardVisible;
+        return KeyboardData().isKeyboardVisible;
     }
 
     void Keyboard::SetIsKeyboardVisible(bool value)
     {
-        State().isKeyboardVisible = value;
+        KeyboardData().isKeyboardVisible = value;
     }
 
     bool Keyboard::BackButtonClosesWindow()
     {
-        return State().backButtonClosesWindow;
+        return KeyboardData().backButtonClosesWindow;
     }
 
     void Keyboard::SetBackButtonClosesWindow(bool value)
     {
-        State().backButtonClosesWindow = value;
+        KeyboardData().backButtonClosesWindow = value;
     }
 
     std::shared_ptr<TextEntry> Keyboard::OpenEntry()
     {
-        auto entry = State().currentEntry.lock();
+        auto entry = KeyboardData().currentEntry.lock();
         return entry && !entry->IsFinished() ? entry : nullptr;
     }
 
     void Keyboard::SetTextEntryPresenter(TextEntryPresenter presenter)
     {
-        State().presenter = std::move(presenter);
+        KeyboardData().presenter = std::move(presenter);
     }
 
     void Keyboard::ShowKeyboard(const std::string& title, const std::string& description,
                                 const std::string& defaultText, bool passwordMode, EnteredCallback entered,
                                 CancelledCallback cancelled, std::int32_t maxLength)
     {
-        KeyboardState& state = State();
+        KeyboardState& state = KeyboardData();
         // One entry at a time. The open entry keeps its own callbacks, so a dropped request never
         // touches it, even when someone cleared the flag while the entry is still on screen.
         if (state.isKeyboardVisible || EntryOpen())
@@ -150,7 +150,7 @@ namespace Engine
 
     void Keyboard::Clear()
     {
-        KeyboardState& state = State();
+        KeyboardState& state = KeyboardData();
         state.lastKey.reset();
         state.lastChar.reset();
         state.keysDown.fill(false);
@@ -160,9 +160,9 @@ namespace Engine
 
     bool Keyboard::ProcessKeyDown(Key key)
     {
-        if (!InputAllowed())
+        if (!KeyboardInputAllowed())
             return false;
-        KeyboardState& state = State();
+        KeyboardState& state = KeyboardData();
         state.lastKey = key;
         int index = KeyIndex(key);
         if (!state.keysDown[index])
@@ -177,26 +177,26 @@ namespace Engine
 
     bool Keyboard::ProcessKeyUp(Key key)
     {
-        if (!InputAllowed())
+        if (!KeyboardInputAllowed())
             return false;
         int index = KeyIndex(key);
-        State().keysDown[index] = false;
+        KeyboardData().keysDown[index] = false;
         KeyUp.Raise(key);
         return true;
     }
 
     bool Keyboard::ProcessCharacterEntered(char16_t ch)
     {
-        if (!InputAllowed())
+        if (!KeyboardInputAllowed())
             return false;
-        State().lastChar = ch;
+        KeyboardData().lastChar = ch;
         CharacterEntered.Raise(ch);
         return true;
     }
 
     void Keyboard::AfterFrame()
     {
-        KeyboardState& state = State();
+        KeyboardState& state = KeyboardData();
         if (state.backButtonClosesWindow && state.keysDownOnce[static_cast<int>(Key::BackButton)])
             Window::Close();
         state.lastKey.reset();

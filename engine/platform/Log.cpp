@@ -23,7 +23,7 @@ namespace Engine
 
         constexpr std::size_t RecentKept = 0x40000;
 
-        LogState& State()
+        LogState& LogData()
         {
             static LogState state;
             return state;
@@ -32,7 +32,7 @@ namespace Engine
 
     void Log::Write(LogType type, std::string_view message)
     {
-        LogState& state = State();
+        LogState& state = LogData();
         if (state.count.load(std::memory_order_relaxed) == 0)
             return;
         if (static_cast<int>(type) < state.minimum.load(std::memory_order_relaxed))
@@ -57,17 +57,17 @@ namespace Engine
 
     LogType Log::MinimumLogType()
     {
-        return static_cast<LogType>(State().minimum.load(std::memory_order_relaxed));
+        return static_cast<LogType>(LogData().minimum.load(std::memory_order_relaxed));
     }
 
     void Log::MinimumLogType(LogType value)
     {
-        State().minimum.store(static_cast<int>(value), std::memory_order_relaxed);
+        LogData().minimum.store(static_cast<int>(value), std::memory_order_relaxed);
     }
 
     void Log::AddLogSink(std::shared_ptr<ILogSink> sink)
     {
-        LogState& state = State();
+        LogState& state = LogData();
         std::lock_guard lock(state.lock);
         if (std::find(state.sinks.begin(), state.sinks.end(), sink) == state.sinks.end())
             state.sinks.push_back(std::move(sink));
@@ -76,7 +76,7 @@ namespace Engine
 
     void Log::RemoveLogSink(const std::shared_ptr<ILogSink>& sink)
     {
-        LogState& state = State();
+        LogState& state = LogData();
         std::lock_guard lock(state.lock);
         auto found = std::find(state.sinks.begin(), state.sinks.end(), sink);
         if (found != state.sinks.end())
@@ -86,7 +86,7 @@ namespace Engine
 
     void Log::RemoveAllLogSinks()
     {
-        LogState& state = State();
+        LogState& state = LogData();
         std::lock_guard lock(state.lock);
         state.sinks.clear();
         state.count.store(0, std::memory_order_relaxed);
@@ -94,7 +94,7 @@ namespace Engine
 
     std::string Log::RecentText(std::size_t maxCharacters)
     {
-        LogState& state = State();
+        LogState& state = LogData();
         std::lock_guard lock(state.lock);
         const std::string& recent = state.recent;
         if (recent.size() <= maxCharacters)

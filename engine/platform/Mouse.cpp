@@ -28,7 +28,7 @@ namespace Engine
             bool isMouseVisible = true;
         };
 
-        MouseState& State()
+        MouseState& MouseData()
         {
             static MouseState state;
             return state;
@@ -42,7 +42,7 @@ namespace Engine
             return index;
         }
 
-        bool InputAllowed()
+        bool MouseInputAllowed()
         {
             return Window::IsActive() && !Keyboard::IsKeyboardVisible();
         }
@@ -50,62 +50,62 @@ namespace Engine
 
     bool Mouse::IsMouseButtonDown(MouseButton button)
     {
-        return State().buttonsDown[ButtonIndex(button)];
+        return MouseData().buttonsDown[ButtonIndex(button)];
     }
 
     bool Mouse::IsMouseButtonDownOnce(MouseButton button)
     {
-        return State().buttonsDownOnce[ButtonIndex(button)];
+        return MouseData().buttonsDownOnce[ButtonIndex(button)];
     }
 
     bool Mouse::IsMouseButtonUpOnce(MouseButton button)
     {
-        return State().buttonsUpOnce[ButtonIndex(button)];
+        return MouseData().buttonsUpOnce[ButtonIndex(button)];
     }
 
     std::optional<Point2> Mouse::MousePosition()
     {
-        return State().position;
+        return MouseData().position;
     }
 
     void Mouse::SetMousePosition(std::optional<Point2> position)
     {
-        State().position = position;
+        MouseData().position = position;
     }
 
     Point2 Mouse::MouseMovement()
     {
-        return State().movement;
+        return MouseData().movement;
     }
 
     void Mouse::SetMouseMovement(Point2 movement)
     {
-        State().movement = movement;
+        MouseData().movement = movement;
     }
 
     int Mouse::MouseWheelMovement()
     {
-        return State().wheelMovement;
+        return MouseData().wheelMovement;
     }
 
     void Mouse::SetMouseWheelMovement(int movement)
     {
-        State().wheelMovement = movement;
+        MouseData().wheelMovement = movement;
     }
 
     bool Mouse::IsMouseVisible()
     {
-        return State().isMouseVisible;
+        return MouseData().isMouseVisible;
     }
 
     void Mouse::SetIsMouseVisible(bool value)
     {
-        State().isMouseVisible = value;
+        MouseData().isMouseVisible = value;
     }
 
     void Mouse::Clear()
     {
-        MouseState& state = State();
+        MouseState& state = MouseData();
         state.buttonsDown.fill(false);
         state.buttonsDownFrame.fill(0);
         state.buttonsUpPending.fill(false);
@@ -115,9 +115,9 @@ namespace Engine
 
     void Mouse::ProcessMouseMove(Point2 position)
     {
-        if (!InputAllowed())
+        if (!MouseInputAllowed())
             return;
-        MouseState& state = State();
+        MouseState& state = MouseData();
         if (!state.isMouseVisible)
             return;
         state.position = position;
@@ -126,9 +126,9 @@ namespace Engine
 
     void Mouse::ProcessMouseDown(MouseButton button, Point2 position)
     {
-        if (!InputAllowed())
+        if (!MouseInputAllowed())
             return;
-        MouseState& state = State();
+        MouseState& state = MouseData();
         if (!state.position)
             ProcessMouseMove(position);
         int index = ButtonIndex(button);
@@ -141,9 +141,9 @@ namespace Engine
 
     void Mouse::ProcessMouseUp(MouseButton button, Point2 position)
     {
-        if (!InputAllowed())
+        if (!MouseInputAllowed())
             return;
-        MouseState& state = State();
+        MouseState& state = MouseData();
         if (!state.position)
             ProcessMouseMove(position);
         int index = ButtonIndex(button);
@@ -160,7 +160,7 @@ namespace Engine
 
     void Mouse::AfterFrame()
     {
-        MouseState& state = State();
+        MouseState& state = MouseData();
         for (int i = 0; i < MouseButtonCount; ++i)
         {
             state.buttonsDownOnce[i] = false;

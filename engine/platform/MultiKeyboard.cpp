@@ -20,20 +20,20 @@ namespace Engine
             bool backButtonClosesWindow = false;
         };
 
-        MultiKeyboardData& Data()
+        MultiKeyboardData& KeyboardsData()
         {
             static MultiKeyboardData data;
             return data;
         }
 
-        MultiKeyboardState& Keyboard(int index)
+        MultiKeyboardState& KeyboardAt(int index)
         {
             if (index < 0 || index >= MultiKeyboard::KeyboardCount)
                 throw IndexOutOfRangeException("Keyboard index is outside 0 to 3.");
-            return Data().keyboards[static_cast<std::size_t>(index)];
+            return KeyboardsData().keyboards[static_cast<std::size_t>(index)];
         }
 
-        std::size_t KeyIndex(Key key)
+        std::size_t KeySlot(Key key)
         {
             int index = static_cast<int>(key);
             if (index < 0 || index >= KeyCount)
@@ -44,27 +44,27 @@ namespace Engine
 
     bool MultiKeyboard::IsKeyboardConnected(int index)
     {
-        return Keyboard(index).IsConnected;
+        return KeyboardAt(index).IsConnected;
     }
 
     void MultiKeyboard::SetKeyboardConnected(int index, bool connected)
     {
-        Keyboard(index).IsConnected = connected;
+        KeyboardAt(index).IsConnected = connected;
     }
 
     bool MultiKeyboard::IsKeyDown(int index, Key key)
     {
-        return Keyboard(index).KeysDown[KeyIndex(key)];
+        return KeyboardAt(index).KeysDown[KeySlot(key)];
     }
 
     bool MultiKeyboard::IsKeyDownOnce(int index, Key key)
     {
-        return Keyboard(index).KeysDownOnce[KeyIndex(key)];
+        return KeyboardAt(index).KeysDownOnce[KeySlot(key)];
     }
 
     bool MultiKeyboard::IsKeyDownRepeat(int index, Key key)
     {
-        double r = Keyboard(index).KeyRepeatTimes[KeyIndex(key)];
+        double r = KeyboardAt(index).KeyRepeatTimes[KeySlot(key)];
         if (r < 0)
             return true;
         if (r == 0)
@@ -74,27 +74,27 @@ namespace Engine
 
     std::optional<Key> MultiKeyboard::LastKey(int index)
     {
-        return Keyboard(index).LastKey;
+        return KeyboardAt(index).LastKey;
     }
 
     std::optional<char16_t> MultiKeyboard::LastChar(int index)
     {
-        return Keyboard(index).LastChar;
+        return KeyboardAt(index).LastChar;
     }
 
     bool MultiKeyboard::BackButtonClosesWindow()
     {
-        return Data().backButtonClosesWindow;
+        return KeyboardsData().backButtonClosesWindow;
     }
 
     void MultiKeyboard::SetBackButtonClosesWindow(bool value)
     {
-        Data().backButtonClosesWindow = value;
+        KeyboardsData().backButtonClosesWindow = value;
     }
 
     void MultiKeyboard::Clear()
     {
-        for (auto& keyboard : Data().keyboards)
+        for (auto& keyboard : KeyboardsData().keyboards)
         {
             keyboard.LastKey.reset();
             keyboard.LastChar.reset();
@@ -108,9 +108,9 @@ namespace Engine
     {
         if (!Window::IsActive())
             return false;
-        MultiKeyboardState& keyboard = Keyboard(index);
+        MultiKeyboardState& keyboard = KeyboardAt(index);
         keyboard.LastKey = key;
-        std::size_t k = KeyIndex(key);
+        std::size_t k = KeySlot(key);
         if (!keyboard.KeysDown[k])
         {
             keyboard.KeysDown[k] = true;
@@ -125,8 +125,8 @@ namespace Engine
     {
         if (!Window::IsActive())
             return false;
-        MultiKeyboardState& keyboard = Keyboard(index);
-        keyboard.KeysDown[KeyIndex(key)] = false;
+        MultiKeyboardState& keyboard = KeyboardAt(index);
+        keyboard.KeysDown[KeySlot(key)] = false;
         KeyUp.Raise(index, key);
         return true;
     }
@@ -135,14 +135,14 @@ namespace Engine
     {
         if (!Window::IsActive())
             return false;
-        Keyboard(index).LastChar = ch;
+        KeyboardAt(index).LastChar = ch;
         CharacterEntered.Raise(index, ch);
         return true;
     }
 
     void MultiKeyboard::AfterFrame()
     {
-        MultiKeyboardData& data = Data();
+        MultiKeyboardData& data = KeyboardsData();
         for (auto& keyboard : data.keyboards)
         {
             if (data.backButtonClosesWindow && keyboard.KeysDownOnce[static_cast<std::size_t>(Key::BackButton)])

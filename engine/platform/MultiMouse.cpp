@@ -20,14 +20,14 @@ namespace Engine
             return mice;
         }
 
-        MultiMouseState& Mouse(int index)
+        MultiMouseState& MouseAt(int index)
         {
             if (index < 0 || index >= MultiMouse::MouseCount)
                 throw IndexOutOfRangeException("Mouse index is outside 0 to 3.");
             return Mice()[static_cast<std::size_t>(index)];
         }
 
-        std::size_t ButtonIndex(MouseButton button)
+        std::size_t ButtonSlot(MouseButton button)
         {
             int index = static_cast<int>(button);
             if (index < 0 || index >= MouseButtonCount)
@@ -35,7 +35,7 @@ namespace Engine
             return static_cast<std::size_t>(index);
         }
 
-        bool InputAllowed()
+        bool MultiMouseInputAllowed()
         {
             return Window::IsActive() && !Keyboard::IsKeyboardVisible();
         }
@@ -51,52 +51,52 @@ namespace Engine
 
     bool MultiMouse::IsMouseConnected(int index)
     {
-        return Mouse(index).IsConnected;
+        return MouseAt(index).IsConnected;
     }
 
     Point2 MultiMouse::MousePosition(int index)
     {
-        return Mouse(index).Position;
+        return MouseAt(index).Position;
     }
 
     Point2 MultiMouse::MouseMovement(int index)
     {
-        return Mouse(index).Movement;
+        return MouseAt(index).Movement;
     }
 
     int MultiMouse::MouseWheelMovement(int index)
     {
-        return Mouse(index).WheelMovement;
+        return MouseAt(index).WheelMovement;
     }
 
     bool MultiMouse::IsMouseButtonDown(int index, MouseButton button)
     {
-        return Mouse(index).ButtonsDown[ButtonIndex(button)];
+        return MouseAt(index).ButtonsDown[ButtonSlot(button)];
     }
 
     bool MultiMouse::IsMouseButtonDownOnce(int index, MouseButton button)
     {
-        return Mouse(index).ButtonsDownOnce[ButtonIndex(button)];
+        return MouseAt(index).ButtonsDownOnce[ButtonSlot(button)];
     }
 
     bool MultiMouse::IsMouseButtonUpOnce(int index, MouseButton button)
     {
-        return Mouse(index).ButtonsUpOnce[ButtonIndex(button)];
+        return MouseAt(index).ButtonsUpOnce[ButtonSlot(button)];
     }
 
     void MultiMouse::SetMouseConnected(int index, bool connected)
     {
-        Mouse(index).IsConnected = connected;
+        MouseAt(index).IsConnected = connected;
     }
 
     void MultiMouse::SetMouseMovement(int index, Point2 movement)
     {
-        Mouse(index).Movement = movement;
+        MouseAt(index).Movement = movement;
     }
 
     void MultiMouse::SetMouseWheelMovement(int index, int movement)
     {
-        Mouse(index).WheelMovement = movement;
+        MouseAt(index).WheelMovement = movement;
     }
 
     void MultiMouse::Clear()
@@ -111,10 +111,10 @@ namespace Engine
 
     void MultiMouse::ProcessMouseDown(int index, MouseButton button, Point2 position)
     {
-        if (!InputAllowed())
+        if (!MultiMouseInputAllowed())
             return;
-        MultiMouseState& mouse = Mouse(index);
-        std::size_t b = ButtonIndex(button);
+        MultiMouseState& mouse = MouseAt(index);
+        std::size_t b = ButtonSlot(button);
         mouse.ButtonsDown[b] = true;
         mouse.ButtonsDownOnce[b] = true;
         MouseDown.Raise(MultiMouseButtonEvent{index, position, button});
@@ -122,10 +122,10 @@ namespace Engine
 
     void MultiMouse::ProcessMouseUp(int index, MouseButton button, Point2 position)
     {
-        if (!InputAllowed())
+        if (!MultiMouseInputAllowed())
             return;
-        MultiMouseState& mouse = Mouse(index);
-        std::size_t b = ButtonIndex(button);
+        MultiMouseState& mouse = MouseAt(index);
+        std::size_t b = ButtonSlot(button);
         mouse.ButtonsDown[b] = false;
         mouse.ButtonsUpOnce[b] = true;
         MouseUp.Raise(MultiMouseButtonEvent{index, position, button});
@@ -133,9 +133,9 @@ namespace Engine
 
     void MultiMouse::ProcessMouseMove(int index, Point2 movement)
     {
-        if (!InputAllowed())
+        if (!MultiMouseInputAllowed())
             return;
-        MultiMouseState& mouse = Mouse(index);
+        MultiMouseState& mouse = MouseAt(index);
         mouse.Position = mouse.Position + Point2{Accelerate(movement.X), Accelerate(movement.Y)};
         mouse.Position.X = MathHelpers::Clamp(mouse.Position.X, 0, Window::Size().X - 1);
         mouse.Position.Y = MathHelpers::Clamp(mouse.Position.Y, 0, Window::Size().Y - 1);

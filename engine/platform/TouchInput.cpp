@@ -17,7 +17,7 @@ namespace Engine
             return touches;
         }
 
-        bool InputAllowed()
+        bool TouchInputAllowed()
         {
             return Window::IsActive() && !Keyboard::IsKeyboardVisible();
         }
@@ -51,7 +51,7 @@ namespace Engine
 
     void TouchInput::ProcessTouchMoved(std::int32_t id, Vector2 position)
     {
-        if (!InputAllowed())
+        if (!TouchInputAllowed())
             return;
         auto& touches = Touches();
         int i = FindTouchIndex(id);
@@ -71,7 +71,7 @@ namespace Engine
 
     void TouchInput::ProcessTouchReleased(std::int32_t id, Vector2 position)
     {
-        if (!InputAllowed())
+        if (!TouchInputAllowed())
             return;
         auto& touches = Touches();
         int i = FindTouchIndex(id);

@@ -49,7 +49,7 @@ namespace Game
             int version = 0;
         };
 
-        Table& State()
+        Table& RegistryTable()
         {
             static Table table;
             return table;
@@ -138,27 +138,27 @@ namespace Game
 
     std::span<BlockType* const> BlockRegistry::GetBlocks()
     {
-        return State().blocks;
+        return RegistryTable().blocks;
     }
 
     int BlockRegistry::TableVersion()
     {
-        return State().version;
+        return RegistryTable().version;
     }
 
     std::span<FluidBlock* const> BlockRegistry::GetFluidBlocks()
     {
-        return State().fluids;
+        return RegistryTable().fluids;
     }
 
     std::span<const std::string> BlockRegistry::GetCategories()
     {
-        return State().categories;
+        return RegistryTable().categories;
     }
 
     std::string_view BlockRegistry::ClassName(const BlockType& block)
     {
-        const Table& table = State();
+        const Table& table = RegistryTable();
         for (std::size_t i = 0; i < table.blocks.size(); ++i)
             if (table.blocks[i] == &block)
                 return table.classNames[i];
@@ -173,7 +173,7 @@ namespace Game
 
     BlockType* BlockRegistry::FindByName(std::string_view name, bool throwIfMissing)
     {
-        const Table& table = State();
+        const Table& table = RegistryTable();
         for (std::size_t i = 0; i < table.blocks.size(); ++i)
             if (table.classNames[i] == name)
                 return table.blocks[i];
@@ -189,7 +189,7 @@ namespace Game
     std::vector<BlockType*> BlockRegistry::FindByCraftingId(std::string_view craftingId)
     {
         std::vector<BlockType*> result;
-        for (BlockType* block : State().blocks)
+        for (BlockType* block : RegistryTable().blocks)
             if (block->CraftingId == craftingId)
                 result.push_back(block);
         return result;
@@ -255,7 +255,7 @@ namespace Game
                 classNames[i] = classNames[0];
             }
 
-        Table& table = State();
+        Table& table = RegistryTable();
         for (std::size_t i = 0; i < blockLookup.size(); ++i)
         {
             blockLookup[i] = i < size ? blocks[i] : blocks[0];
@@ -281,7 +281,7 @@ namespace Game
     // converter for the field's type; '@' stands for content indexes as said above.
     void BlockRegistry::LoadProperties(std::string_view text)
     {
-        ++State().version;
+        ++RegistryTable().version;
         std::string cleaned(text);
         cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), removedCharacter), cleaned.end());
         std::vector<std::string_view> lines;
@@ -315,7 +315,7 @@ namespace Game
                 if (!fields[j + 1].empty())
                     SetField(*block, columns[j], fields[j + 1]);
         }
-        const Table& table = State();
+        const Table& table = RegistryTable();
         for (std::size_t i = 0; i < table.blocks.size(); ++i)
             if (!described.count(table.blocks[i]))
                 throw Engine::InvalidOperationException("The property table has no line for block class \"" +
@@ -325,7 +325,7 @@ namespace Game
 
     void BlockRegistry::CollectCategories()
     {
-        Table& table = State();
+        Table& table = RegistryTable();
         table.categories.assign(fixedCategories.begin(), fixedCategories.end());
         for (BlockType* block : table.blocks)
             for (int value : block->EnumerateCatalogValues())

@@ -13,7 +13,7 @@ namespace Game
 {
     namespace
     {
-        std::mutex lock;
+        std::mutex logLock;
         std::unique_ptr<std::fstream> stream;
 
         int64_t Length(std::fstream& s)
@@ -47,7 +47,7 @@ namespace Game
 
     void LogFile::Open()
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(logLock);
         if (stream)
             throw Engine::InvalidOperationException("The log file is already open.");
         try
@@ -71,19 +71,19 @@ namespace Game
 
     void LogFile::Close()
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(logLock);
         stream.reset();
     }
 
     bool LogFile::IsOpen()
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(logLock);
         return stream != nullptr;
     }
 
     void LogFile::Write(int32_t level, const std::string& message)
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(logLock);
         if (!stream)
             return;
         // The engine's file sinks' line format; levels outside 0..4 get no prefix.
@@ -96,7 +96,7 @@ namespace Game
 
     std::string LogFile::ReadTail(int32_t byteCount)
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(logLock);
         if (!stream)
             return std::string();
         return Tail(byteCount);

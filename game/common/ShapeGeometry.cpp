@@ -20,7 +20,7 @@ namespace Game
 
     namespace
     {
-        struct Scratch
+        struct ShapeScratch
         {
             ShapeGeometry::Corners corners;
             ShapeGeometry::Corners rectangle;
@@ -33,9 +33,9 @@ namespace Game
             Engine::SolidBatch2D texturedScratch;
         };
 
-        Scratch& GetScratch()
+        ShapeScratch& GetShapeScratch()
         {
-            static Scratch scratch;
+            static ShapeScratch scratch;
             return scratch;
         }
 
@@ -65,7 +65,7 @@ namespace Game
 
         // The closed outline of the corners, rounded with the extra radius, without repeated points, and
         // its normals, in the scratch lists.
-        void PrepareOutline(Scratch& s, const ShapeGeometry::Corners& corners, float scale, float extraRadius)
+        void PrepareOutline(ShapeScratch& s, const ShapeGeometry::Corners& corners, float scale, float extraRadius)
         {
             if (&corners != &s.corners)
                 CopyCorners(s.corners, corners);
@@ -166,7 +166,7 @@ namespace Game
 
     void ShapeGeometry::Triangulate(const Points& points, Indices& indices)
     {
-        Indices& work = GetScratch().work;
+        Indices& work = GetShapeScratch().work;
         work.Count(points.Count());
         for (int i = 0; i < work.Count(); ++i)
             work[i] = static_cast<uint16_t>(i);
@@ -258,7 +258,7 @@ namespace Game
         bool outlined = outline != Color::Transparent && outlineWidth != 0.0f;
         if (!outlined && fill == Color::Transparent)
             return;
-        Scratch& s = GetScratch();
+        ShapeScratch& s = GetShapeScratch();
         float width = std::fabs(outlineWidth);
         PrepareOutline(s, corners, scale, width);
         s.fillIndices.Clear();
@@ -302,7 +302,7 @@ namespace Game
     void ShapeGeometry::FillShape(Engine::SolidBatch2D& batch, const Corners& corners, float scale, float bandWidth,
                                   Color color)
     {
-        Scratch& s = GetScratch();
+        ShapeScratch& s = GetShapeScratch();
         PrepareOutline(s, corners, scale, bandWidth);
         s.records.Clear();
         MakeShapeVertices(s.outline, color, Color::Transparent, Color::Transparent, Color::Transparent, s.records, 0.0f,
@@ -318,7 +318,7 @@ namespace Game
                                           float feather, float outlineWidth, bool flat, Color fill, Color outline,
                                           float shadeScale, float shadeOffset)
     {
-        Engine::SolidBatch2D& scratch = GetScratch().texturedScratch;
+        Engine::SolidBatch2D& scratch = GetShapeScratch().texturedScratch;
         scratch.Clear();
         DrawShape(scratch, corners, scale, feather, outlineWidth, flat, fill, outline, shadeScale, shadeOffset);
         Vector2 size(static_cast<float>(batch.Texture->Width()), static_cast<float>(batch.Texture->Height()));
@@ -349,7 +349,7 @@ namespace Game
                                              int32_t segments, bool flat, Color fill, Color outline, float shadeScale,
                                              float shadeOffset)
     {
-        Scratch& s = GetScratch();
+        ShapeScratch& s = GetShapeScratch();
         FillRectangleCorners(s.rectangle, min, max, cornerRadius, segments);
         DrawShape(batch, s.rectangle, scale, feather, outlineWidth, flat, fill, outline, shadeScale, shadeOffset);
     }
@@ -361,7 +361,7 @@ namespace Game
                                                      bool flat, Color fill, Color outline, float shadeScale,
                                                      float shadeOffset)
     {
-        Scratch& s = GetScratch();
+        ShapeScratch& s = GetShapeScratch();
         FillRectangleCorners(s.rectangle, min, max, cornerRadius, segments);
         DrawTexturedShape(batch, s.rectangle, textureScale, textureOffset, scale, feather, outlineWidth, flat, fill,
                           outline, shadeScale, shadeOffset);

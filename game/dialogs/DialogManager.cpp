@@ -26,16 +26,16 @@ namespace Game
             int Direction = 1;
         };
 
-        struct State
+        struct DialogsState
         {
             std::map<Dialog*, DialogAnimationState> animations;
             std::vector<std::shared_ptr<Dialog>> shown;
             std::vector<Dialog*> removals;
         };
 
-        State& Get()
+        DialogsState& DialogsStateOf()
         {
-            static State state;
+            static DialogsState state;
             return state;
         }
 
@@ -86,7 +86,7 @@ namespace Game
 
         void ShowStep(ContainerWidget* requestedParent, const std::shared_ptr<Dialog>& dialog)
         {
-            State& state = Get();
+            DialogsState& state = DialogsStateOf();
             if (std::find(state.shown.begin(), state.shown.end(), dialog) != state.shown.end())
                 return;
             ContainerWidget* parent = ResolveParent(requestedParent);
@@ -113,7 +113,7 @@ namespace Game
 
         void HideStep(Dialog* dialog)
         {
-            State& state = Get();
+            DialogsState& state = DialogsStateOf();
             auto it = std::find_if(state.shown.begin(), state.shown.end(),
                                    [dialog](const std::shared_ptr<Dialog>& d) { return d.get() == dialog; });
             if (it == state.shown.end())
@@ -152,7 +152,7 @@ namespace Game
 
     void DialogManager::HideAllDialogs()
     {
-        std::vector<std::shared_ptr<Dialog>> copy = Get().shown;
+        std::vector<std::shared_ptr<Dialog>> copy = DialogsStateOf().shown;
         for (const auto& dialog : copy)
             HideDialog(dialog.get());
     }
@@ -160,7 +160,7 @@ namespace Game
     bool DialogManager::HasDialogs(WidgetBase* parent)
     {
         WidgetBase* resolved = parent ? parent : ResolveParent(nullptr);
-        for (const auto& dialog : Get().shown)
+        for (const auto& dialog : DialogsStateOf().shown)
             if (dialog->ParentWidget() == resolved)
                 return true;
         return false;
@@ -168,12 +168,12 @@ namespace Game
 
     Engine::ReadOnlyListView<std::shared_ptr<Dialog>> DialogManager::Dialogs()
     {
-        return Engine::ReadOnlyListView<std::shared_ptr<Dialog>>(Get().shown);
+        return Engine::ReadOnlyListView<std::shared_ptr<Dialog>>(DialogsStateOf().shown);
     }
 
     std::optional<float> DialogManager::AnimationFactor(const Dialog& dialog)
     {
-        State& state = Get();
+        DialogsState& state = DialogsStateOf();
         auto it = state.animations.find(const_cast<Dialog*>(&dialog));
         if (it == state.animations.end())
             return std::nullopt;
@@ -182,7 +182,7 @@ namespace Game
 
     void DialogManager::Update()
     {
-        State& state = Get();
+        DialogsState& state = DialogsStateOf();
         float dt = Engine::Time::FrameDuration;
         for (auto& [dialog, record] : state.animations)
         {
@@ -211,7 +211,7 @@ namespace Game
 
     void DialogManager::ForgetDialogsOver(WidgetBase& ancestor)
     {
-        State& state = Get();
+        DialogsState& state = DialogsStateOf();
         for (auto it = state.animations.begin(); it != state.animations.end();)
         {
             ContainerWidget* parent = it->second.DialogWidget->ParentWidget();
@@ -232,7 +232,7 @@ namespace Game
 
     void DialogManager::Reset()
     {
-        State& state = Get();
+        DialogsState& state = DialogsStateOf();
         for (auto& [dialog, record] : state.animations)
         {
             record.DialogWidget->TakesAllInput(false);

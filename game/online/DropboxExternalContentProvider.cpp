@@ -48,7 +48,7 @@ namespace Game
         constexpr const char* FolderTag = "folder";
         constexpr const char* DisplayPathKey = "path_display";
         constexpr const char* TimeKey = "client_modified";
-        constexpr const char* SizeKey = "size";
+        constexpr const char* DropboxSizeKey = "size";
         constexpr const char* UrlKey = "url";
         constexpr const char* AccessTokenKey = "access_token";
         constexpr const char* ErrorKey = "error";
@@ -292,7 +292,7 @@ namespace Game
                 JsonValue value;
                 if (item.TryGetValue(TimeKey, value))
                     entry.Time = ParseTime(value.AsText());
-                if (item.TryGetValue(SizeKey, value))
+                if (item.TryGetValue(DropboxSizeKey, value))
                     entry.Size = value.AsInt64();
             }
             root.Children.push_back(std::move(entry));

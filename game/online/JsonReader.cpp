@@ -27,7 +27,7 @@ namespace Game
 
     namespace
     {
-        enum class Token
+        enum class JsonToken
         {
             None = 0,
             CurlyOpen = 1,
@@ -59,21 +59,21 @@ namespace Game
             {
                 switch (LookAhead())
                 {
-                case Token::String:
+                case JsonToken::String:
                     return ParseString();
-                case Token::Number:
+                case JsonToken::Number:
                     return ParseNumber();
-                case Token::CurlyOpen:
+                case JsonToken::CurlyOpen:
                     return ParseObject();
-                case Token::SquareOpen:
+                case JsonToken::SquareOpen:
                     return ParseArray();
-                case Token::True:
+                case JsonToken::True:
                     NextToken();
                     return JsonValue(true);
-                case Token::False:
+                case JsonToken::False:
                     NextToken();
                     return JsonValue(false);
-                case Token::Null:
+                case JsonToken::Null:
                     NextToken();
                     return JsonValue();
                 default:
@@ -103,33 +103,33 @@ namespace Game
                     ++position;
             }
 
-            Token NextToken()
+            JsonToken NextToken()
             {
                 SkipWhiteSpace();
                 if (position == text.size())
-                    return Token::None;
+                    return JsonToken::None;
                 char c = text[position++];
                 switch (c)
                 {
                 case '{':
-                    return Token::CurlyOpen;
+                    return JsonToken::CurlyOpen;
                 case '}':
-                    return Token::CurlyClose;
+                    return JsonToken::CurlyClose;
                 case '[':
-                    return Token::SquareOpen;
+                    return JsonToken::SquareOpen;
                 case ']':
-                    return Token::SquareClose;
+                    return JsonToken::SquareClose;
                 case ',':
-                    return Token::Comma;
+                    return JsonToken::Comma;
                 case '"':
-                    return Token::String;
+                    return JsonToken::String;
                 case ':':
-                    return Token::Colon;
+                    return JsonToken::Colon;
                 case '-':
-                    return Token::Number;
+                    return JsonToken::Number;
                 default:
                     if (c >= '0' && c <= '9')
-                        return Token::Number;
+                        return JsonToken::Number;
                     break;
                 }
                 --position;
@@ -137,25 +137,25 @@ namespace Game
                 if (rest.starts_with("false"))
                 {
                     position += 5;
-                    return Token::False;
+                    return JsonToken::False;
                 }
                 if (rest.starts_with("true"))
                 {
                     position += 4;
-                    return Token::True;
+                    return JsonToken::True;
                 }
                 if (rest.starts_with("null"))
                 {
                     position += 4;
-                    return Token::Null;
+                    return JsonToken::Null;
                 }
-                return Token::None;
+                return JsonToken::None;
             }
 
-            Token LookAhead()
+            JsonToken LookAhead()
             {
                 std::size_t saved = position;
-                Token token = NextToken();
+                JsonToken token = NextToken();
                 position = saved;
                 return token;
             }
@@ -183,13 +183,13 @@ namespace Game
                 {
                     switch (LookAhead())
                     {
-                    case Token::None:
+                    case JsonToken::None:
                         members.resize(base);
                         return Fail(position < text.size() ? "an object member cannot start here" : "the text ends inside an object");
-                    case Token::Comma:
+                    case JsonToken::Comma:
                         NextToken();
                         continue;
-                    case Token::CurlyClose:
+                    case JsonToken::CurlyClose:
                     {
                         NextToken();
                         --depth;
@@ -206,7 +206,7 @@ namespace Game
                         members.resize(base);
                         return JsonValue();
                     }
-                    if (NextToken() != Token::Colon)
+                    if (NextToken() != JsonToken::Colon)
                     {
                         members.resize(base);
                         return Fail("a colon must follow the member name");
@@ -253,13 +253,13 @@ namespace Game
                 {
                     switch (LookAhead())
                     {
-                    case Token::None:
+                    case JsonToken::None:
                         items.resize(base);
                         return Fail(position < text.size() ? "an array item cannot start here" : "the text ends inside an array");
-                    case Token::Comma:
+                    case JsonToken::Comma:
                         NextToken();
                         continue;
-                    case Token::SquareClose:
+                    case JsonToken::SquareClose:
                     {
                         NextToken();
                         --depth;

@@ -29,7 +29,7 @@ namespace Game
             ValueConversionHelper::TextLookup textLookup;
         };
 
-        Registry& Get()
+        Registry& ConverterRegistry()
         {
             static Registry registry;
             return registry;
@@ -47,21 +47,21 @@ namespace Game
 
     void ValueConversionHelper::RegisterLookup(Engine::Type type, ValueLookup lookup)
     {
-        Registry& r = Get();
+        Registry& r = ConverterRegistry();
         std::lock_guard guard(r.lock);
         r.lookups[type] = std::move(lookup);
     }
 
     void ValueConversionHelper::SetTextLookup(TextLookup lookup)
     {
-        Registry& r = Get();
+        Registry& r = ConverterRegistry();
         std::lock_guard guard(r.lock);
         r.textLookup = std::move(lookup);
     }
 
     void ValueConversionHelper::RegisterContentAdapter(Engine::Type type, ContentAdapter adapter)
     {
-        Registry& r = Get();
+        Registry& r = ConverterRegistry();
         std::lock_guard guard(r.lock);
         r.adapters[type] = std::move(adapter);
     }
@@ -89,7 +89,7 @@ namespace Game
     std::shared_ptr<void> ValueConversionHelper::ConvertValue(Engine::Type type, std::string_view text)
     {
         std::shared_ptr<void> value = NewValue(type);
-        Registry& r = Get();
+        Registry& r = ConverterRegistry();
         ValueLookup lookup;
         TextLookup textLookup;
         ContentAdapter adapter;

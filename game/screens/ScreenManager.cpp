@@ -62,7 +62,7 @@ namespace Game
             bool MidpointDone = false;
         };
 
-        struct State
+        struct ScreensState
         {
             std::shared_ptr<CanvasWidget> root;
             Screen* current = nullptr;
@@ -74,15 +74,15 @@ namespace Game
             std::uint64_t generation = 0;
         };
 
-        State& Get()
+        ScreensState& ScreensStateOf()
         {
-            static State state;
+            static ScreensState state;
             return state;
         }
 
         std::shared_ptr<Screen> SharedScreen(Screen* screen)
         {
-            for (const auto& entry : Get().screens)
+            for (const auto& entry : ScreensStateOf().screens)
                 if (entry.second.get() == screen)
                     return entry.second;
             throw Engine::InvalidOperationException("Only a registered screen can be shown.");
@@ -98,7 +98,7 @@ namespace Game
 
         void Midpoint(ScreenTransition& t)
         {
-            State& state = Get();
+            ScreensState& state = ScreensStateOf();
             t.MidpointDone = true;
             Screen* oldScreen = t.OldScreen;
             Screen* newScreen = t.NewScreen;
@@ -130,7 +130,7 @@ namespace Game
 
         void EndTransition()
         {
-            State& state = Get();
+            ScreensState& state = ScreensStateOf();
             if (!state.transition)
                 return;
             ScreenTransition& t = *state.transition;
@@ -154,7 +154,7 @@ namespace Game
 
         void UpdateTransition()
         {
-            State& state = Get();
+            ScreensState& state = ScreensStateOf();
             ScreenTransition& t = *state.transition;
             float dt = std::min(Engine::Time::FrameDuration, 0.1f);
             float p0 = t.Progress;
@@ -181,39 +181,39 @@ namespace Game
 
     CanvasWidget* ScreenManager::RootWidget()
     {
-        return Get().root.get();
+        return ScreensStateOf().root.get();
     }
 
     Screen* ScreenManager::CurrentScreen()
     {
-        return Get().current;
+        return ScreensStateOf().current;
     }
 
     void ScreenManager::CurrentScreen(Screen* value)
     {
-        Get().current = value;
+        ScreensStateOf().current = value;
     }
 
     Screen* ScreenManager::PreviousScreen()
     {
-        return Get().previous;
+        return ScreensStateOf().previous;
     }
 
     void ScreenManager::PreviousScreen(Screen* value)
     {
-        Get().previous = value;
+        ScreensStateOf().previous = value;
     }
 
     bool ScreenManager::IsTransitioning()
     {
-        return Get().transition.has_value();
+        return ScreensStateOf().transition.has_value();
     }
 
     Screen* ScreenManager::FindScreenBase(const std::string& name)
     {
         if (name.empty())
             throw Engine::ArgumentException("A screen name is needed.");
-        for (const auto& [key, screen] : Get().screens)
+        for (const auto& [key, screen] : ScreensStateOf().screens)
             if (key == name)
                 return screen.get();
         return nullptr;
@@ -225,7 +225,7 @@ namespace Game
             throw Engine::ArgumentException("A screen name is needed.");
         if (!screen)
             throw Engine::ArgumentNullException("No screen to add.");
-        State& state = Get();
+        ScreensState& state = ScreensStateOf();
         for (const auto& entry : state.screens)
             if (entry.first == name)
                 throw Engine::ArgumentException("A screen named \"" + name + "\" is already registered.");
@@ -240,7 +240,7 @@ namespace Game
 
     void ScreenManager::SwitchScreenTo(Screen* screen, const ScreenParameters& parameters)
     {
-        State& state = Get();
+        ScreensState& state = ScreensStateOf();
         if (state.transition)
             EndTransition();
         ++state.generation;
@@ -266,7 +266,7 @@ namespace Game
 
     std::string ScreenManager::GetScreenName(const Screen* screen)
     {
-        for (const auto& [name, registered] : Get().screens)
+        for (const auto& [name, registered] : ScreensStateOf().screens)
             if (registered.get() == screen)
                 return name;
         return std::string();
@@ -285,7 +285,7 @@ namespace Game
 
     void ScreenManager::CreateRoot()
     {
-        State& state = Get();
+        ScreensState& state = ScreensStateOf();
         if (state.root)
             throw Engine::InvalidOperationException("The screens are already initialised.");
         state.root = std::make_shared<CanvasWidget>();
@@ -332,7 +332,7 @@ namespace Game
 
     void ScreenManager::Update()
     {
-        State& state = Get();
+        ScreensState& state = ScreensStateOf();
         if (state.transition)
             UpdateTransition();
         WidgetBase::UpdateWidgetsHierarchy(*state.root);
@@ -340,7 +340,7 @@ namespace Game
 
     void ScreenManager::Draw()
     {
-        State& state = Get();
+        ScreensState& state = ScreensStateOf();
         // The depth buffer starts each frame at the far plane: the backdrop is depth-tested, and after
         // the window's framebuffer was rebuilt (a resize) its depth holds nothing drawn by the game.
         if (state.transition)
@@ -360,7 +360,7 @@ namespace Game
 
     void ScreenManager::Reset()
     {
-        State& state = Get();
+        ScreensState& state = ScreensStateOf();
         state.transition.reset();
         state.current = nullptr;
         state.previous = nullptr;

@@ -32,7 +32,7 @@ namespace Game
             bool FailuresIgnored = false;
         };
 
-        Queue& State()
+        Queue& TaskQueue()
         {
             static Queue queue;
             return queue;
@@ -83,7 +83,7 @@ namespace Game
 
     void FrameTaskQueue::Add(std::string name, std::function<void()> action)
     {
-        Queue& queue = State();
+        Queue& queue = TaskQueue();
         if (!queue.Current)
             throw Engine::InvalidOperationException("All start-up tasks have run.");
         auto task = std::make_unique<FrameTask>();
@@ -95,7 +95,7 @@ namespace Game
 
     bool FrameTaskQueue::Run()
     {
-        Queue& queue = State();
+        Queue& queue = TaskQueue();
         double start = Engine::Time::RealTime();
         while (queue.Current && !queue.Paused)
         {
@@ -121,6 +121,6 @@ namespace Game
 
     void FrameTaskQueue::Reset()
     {
-        State() = Queue();
+        TaskQueue() = Queue();
     }
 } // namespace Game

@@ -50,7 +50,7 @@ namespace Game
         constexpr int BuildKindRelease = 3;
         constexpr const char* UnhandledErrorMessage = "An error reached the window";
 
-        struct State
+        struct AppState
         {
             std::mutex urlLock;
             std::deque<std::string> pendingUrls;
@@ -59,9 +59,9 @@ namespace Game
             bool subscribed = false;
         };
 
-        State& Get()
+        AppState& AppStateOf()
         {
-            static State state;
+            static AppState state;
             return state;
         }
 
@@ -96,7 +96,7 @@ namespace Game
 
     void GameApp::Subscribe()
     {
-        State& state = Get();
+        AppState& state = AppStateOf();
         if (state.subscribed)
             return;
         state.subscribed = true;
@@ -218,7 +218,7 @@ namespace Game
 
     void GameApp::FrameHandler()
     {
-        State& state = Get();
+        AppState& state = AppStateOf();
         double now = Engine::Time::RealTime();
         frameDuration = static_cast<float>(now - state.lastFrameStart);
         processingDuration = static_cast<float>(state.lastFrameEnd - state.lastFrameStart);
@@ -278,14 +278,14 @@ namespace Game
 
     void GameApp::EnqueueUrl(const std::string& url)
     {
-        State& state = Get();
+        AppState& state = AppStateOf();
         std::lock_guard guard(state.urlLock);
         state.pendingUrls.push_back(url);
     }
 
     std::vector<std::string> GameApp::PendingUrls()
     {
-        State& state = Get();
+        AppState& state = AppStateOf();
         std::lock_guard guard(state.urlLock);
         return std::vector<std::string>(state.pendingUrls.begin(), state.pendingUrls.end());
     }

@@ -61,7 +61,7 @@ namespace Game
             }
         };
 
-        Statics& State()
+        Statics& SessionStatics()
         {
             static Statics statics;
             return statics;
@@ -89,23 +89,23 @@ namespace Game
 
     Entities::EntityContainer* GameSession::Container()
     {
-        return State().Container.get();
+        return SessionStatics().Container.get();
     }
 
     const WorldInfo* GameSession::WorldInfo()
     {
-        return State().WorldInfo.get();
+        return SessionStatics().WorldInfo.get();
     }
 
     bool GameSession::IsWorldReadOnly()
     {
-        return State().Container && State().ReadOnly;
+        return SessionStatics().Container && SessionStatics().ReadOnly;
     }
 
     void GameSession::LoadWorld(const Game::WorldInfo& world, ContainerWidget* viewsWidget)
     {
         CloseWorld();
-        Statics& state = State();
+        Statics& state = SessionStatics();
         const std::shared_ptr<Entities::TemplateTypeSet>& types = ContentTableManager::Database();
         std::string path = Engine::FileStorage::CombinePaths(world.DirectoryName, WorldFile::FileName);
 
@@ -143,7 +143,7 @@ namespace Game
 
     void GameSession::SaveWorld(bool waitForCompletion, bool showErrorMessage)
     {
-        Statics& state = State();
+        Statics& state = SessionStatics();
         if (!state.Container)
             return;
         double start = Engine::Time::RealTime();
@@ -185,7 +185,7 @@ namespace Game
         state.SaveTask = std::thread(
             [snapshot, directory, types, showErrorMessage, start, steps = std::move(steps)]
             {
-                Statics& task = State();
+                Statics& task = SessionStatics();
                 try
                 {
                     for (const std::shared_ptr<WorldSaveStep>& step : steps)
@@ -230,7 +230,7 @@ namespace Game
                         }
                     }
                 }
-                State().SaveCompleted.Set();
+                SessionStatics().SaveCompleted.Set();
             });
         if (waitForCompletion)
             WaitForSave();
@@ -238,14 +238,14 @@ namespace Game
 
     void GameSession::WaitForSave()
     {
-        State().SaveCompleted.Wait();
+        SessionStatics().SaveCompleted.Wait();
     }
 
     void GameSession::AddSaveStep(std::shared_ptr<WorldSaveStep> step)
     {
         if (!step)
             return;
-        Statics& state = State();
+        Statics& state = SessionStatics();
         if (state.TakingSnapshot)
         {
             state.SnapshotSteps.push_back(std::move(step));
@@ -266,12 +266,12 @@ namespace Game
 
     bool GameSession::LastSaveFailed()
     {
-        return State().LastSaveFailed.load();
+        return SessionStatics().LastSaveFailed.load();
     }
 
     void GameSession::UpdateWorld()
     {
-        Statics& state = State();
+        Statics& state = SessionStatics();
         // A container whose update subsystem could not be found is left loaded but not updated.
         if (state.Container && state.Updates)
         {
@@ -282,7 +282,7 @@ namespace Game
 
     void GameSession::CloseWorld()
     {
-        Statics& state = State();
+        Statics& state = SessionStatics();
         if (!state.Container)
             return;
         WaitForSave();
@@ -298,7 +298,7 @@ namespace Game
 
     void GameSession::SaveAndCloseWorld()
     {
-        Statics& state = State();
+        Statics& state = SessionStatics();
         if (!state.Container)
             return;
         if (state.RunSinceSave)

@@ -66,7 +66,7 @@ namespace Game
             double span = 0.0;
         };
 
-        struct State
+        struct StatsState
         {
             RunningAverage frameTime{1.0f};
             RunningAverage updateTime{1.0f};
@@ -86,7 +86,7 @@ namespace Game
             bool worldLoaded = false, onGameScreen = false;
             std::unique_ptr<Engine::BatchRenderer2D> renderer;
 
-            State() { AddStates(); }
+            StatsState() { AddStates(); }
 
             void AddStates()
             {
@@ -146,17 +146,17 @@ namespace Game
             }
         };
 
-        std::unique_ptr<State>& Holder()
+        std::unique_ptr<StatsState>& Holder()
         {
-            static std::unique_ptr<State> state;
+            static std::unique_ptr<StatsState> state;
             return state;
         }
 
-        State& S()
+        StatsState& Stats()
         {
             auto& holder = Holder();
             if (!holder)
-                holder = std::make_unique<State>();
+                holder = std::make_unique<StatsState>();
             return *holder;
         }
 
@@ -187,7 +187,7 @@ namespace Game
     void PerformanceStats::Update(float frameDuration, float processingDuration, float engineFrameDuration,
                                   bool worldLoaded, bool onGameScreen)
     {
-        State& s = S();
+        StatsState& s = Stats();
         s.frame = frameDuration;
         s.processing = processingDuration;
         s.engineFrame = engineFrameDuration;
@@ -275,7 +275,7 @@ namespace Game
 
     void PerformanceStats::Draw()
     {
-        State& s = S();
+        StatsState& s = Stats();
         Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
         float width = static_cast<float>(viewport.Width), height = static_cast<float>(viewport.Height);
         float textScale = TextScale(viewport.Width, viewport.Height);
@@ -343,47 +343,47 @@ namespace Game
 
     float PerformanceStats::AverageFrameTime()
     {
-        return S().frameTime.Value();
+        return Stats().frameTime.Value();
     }
 
     float PerformanceStats::AverageUpdateTime()
     {
-        return S().updateTime.Value();
+        return Stats().updateTime.Value();
     }
 
     std::int64_t PerformanceStats::AllocatedMemory()
     {
-        return S().allocated;
+        return Stats().allocated;
     }
 
     std::int64_t PerformanceStats::SecondMemoryFigure()
     {
-        return S().resident;
+        return Stats().resident;
     }
 
     std::optional<float> PerformanceStats::MeasuredFrameTime()
     {
-        return S().measured;
+        return Stats().measured;
     }
 
     const std::string& PerformanceStats::StateName()
     {
-        return S().machine.CurrentStateName();
+        return Stats().machine.CurrentStateName();
     }
 
     int PerformanceStats::MeasuredCount()
     {
-        return S().count;
+        return Stats().count;
     }
 
     const std::string& PerformanceStats::Text()
     {
-        return S().text;
+        return Stats().text;
     }
 
     int PerformanceStats::GraphSize()
     {
-        return static_cast<int>(S().graph.size());
+        return static_cast<int>(Stats().graph.size());
     }
 
     void PerformanceStats::Reset()

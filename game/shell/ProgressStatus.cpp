@@ -7,37 +7,37 @@ namespace Game
 {
     namespace
     {
-        struct State
+        struct ProgressState
         {
             std::mutex lock;
             std::string message;
             float progress = 0.0f;
         };
 
-        State& Get()
+        ProgressState& ProgressStateOf()
         {
-            static State state;
+            static ProgressState state;
             return state;
         }
     }
 
     std::string ProgressStatus::Message()
     {
-        State& state = Get();
+        ProgressState& state = ProgressStateOf();
         std::lock_guard guard(state.lock);
         return state.message;
     }
 
     float ProgressStatus::Progress()
     {
-        State& state = Get();
+        ProgressState& state = ProgressStateOf();
         std::lock_guard guard(state.lock);
         return state.progress;
     }
 
     void ProgressStatus::Set(const std::string& message, float progress)
     {
-        State& state = Get();
+        ProgressState& state = ProgressStateOf();
         std::lock_guard guard(state.lock);
         state.message = message;
         state.progress = std::clamp(progress, 0.0f, 1.0f);

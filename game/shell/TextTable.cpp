@@ -9,7 +9,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* NameAttribute = "Name";
+        constexpr const char* TextNameAttribute = "Name";
         constexpr std::string_view LineBreakMark = "\\n";
 
         std::map<std::string, std::string, std::less<>>& Table()
@@ -44,7 +44,7 @@ namespace Game
         {
             if (element.type() != pugi::node_element)
                 continue;
-            std::string name = Entities::XmlHelpers::GetAttributeValue<std::string>(element, NameAttribute);
+            std::string name = Entities::XmlHelpers::GetAttributeValue<std::string>(element, TextNameAttribute);
             table[name] = ReplaceLineBreaks(element.text().as_string());
         }
     }

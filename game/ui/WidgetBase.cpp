@@ -17,7 +17,7 @@ namespace Game
 
     namespace
     {
-        constexpr float Infinity = std::numeric_limits<float>::infinity();
+        constexpr float Unsized = std::numeric_limits<float>::infinity();
 
         float Min4(float a, float b, float c, float d)
         {
@@ -68,7 +68,7 @@ namespace Game
         }
     } // namespace
 
-    WidgetBase::WidgetBase() : desiredSize(Infinity, Infinity) {}
+    WidgetBase::WidgetBase() : desiredSize(Unsized, Unsized) {}
 
     WidgetBase::~WidgetBase()
     {
@@ -273,7 +273,7 @@ namespace Game
     void WidgetBase::Measure(Vector2 parentAvailableSize)
     {
         MeasureOverride(parentAvailableSize);
-        if (desiredSize.X != Infinity && desiredSize.Y != Infinity)
+        if (desiredSize.X != Unsized && desiredSize.Y != Unsized)
         {
             BoundingRectangle r = LayoutBounds(desiredSize);
             parentDesiredSize = Vector2(r.Max.X - r.Min.X, r.Max.Y - r.Min.Y);
@@ -281,7 +281,7 @@ namespace Game
         }
         else
         {
-            // Infinity is passed on unchanged, even through a rotating layout transform.
+            // Unsized is passed on unchanged, even through a rotating layout transform.
             parentDesiredSize = desiredSize;
             layoutOffset = Vector2(0.0f, 0.0f);
         }

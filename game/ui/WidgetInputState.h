@@ -239,7 +239,6 @@ namespace Game
         bool padDrag = false;
         bool padCursorEnabled = true;
         std::optional<Engine::Vector2> vrPressStart;
-        double vrPressTime = 0.0;
         bool vrDrag = false;
         bool vrCursorEnabled = true;
         bool any = false, ok = false, cancel = false, back = false, left = false, right = false, up = false,

@@ -49,7 +49,7 @@ namespace Game
             WorldStore::ContentHooks Content;
         };
 
-        Statics& State()
+        Statics& StoreStatics()
         {
             static Statics statics;
             return statics;
@@ -237,7 +237,7 @@ namespace Game
 
     WorldStore::ContentHooks& WorldStore::Content()
     {
-        return State().Content;
+        return StoreStatics().Content;
     }
 
     void WorldStore::Initialize()
@@ -272,7 +272,7 @@ namespace Game
         {
             Engine::Log::Warning(std::string("The default world names could not be read: ") + e.what());
         }
-        State().DefaultWorldNames = std::move(names);
+        StoreStatics().DefaultWorldNames = std::move(names);
     }
 
     void WorldStore::ClearLeftovers()
@@ -357,17 +357,17 @@ namespace Game
 
     const std::vector<std::string>& WorldStore::DefaultWorldNames()
     {
-        return State().DefaultWorldNames;
+        return StoreStatics().DefaultWorldNames;
     }
 
     const std::vector<std::unique_ptr<WorldInfo>>& WorldStore::WorldInfos()
     {
-        return State().WorldInfos;
+        return StoreStatics().WorldInfos;
     }
 
     void WorldStore::RefreshWorldList()
     {
-        auto& list = State().WorldInfos;
+        auto& list = StoreStatics().WorldInfos;
         list.clear();
         if (!FileStorage::DirectoryExists(WorldsFolder))
             return;

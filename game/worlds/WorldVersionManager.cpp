@@ -82,7 +82,7 @@ namespace Game
             WorldVersionManager::ConverterList Converters;
         };
 
-        Statics& State()
+        Statics& VersionStatics()
         {
             static Statics statics = []
             {
@@ -133,27 +133,27 @@ namespace Game
 
     const std::string& WorldVersionManager::Version()
     {
-        return State().Version;
+        return VersionStatics().Version;
     }
 
     const std::string& WorldVersionManager::CurrentWorldFormatVersion()
     {
-        return State().CurrentWorldFormatVersion;
+        return VersionStatics().CurrentWorldFormatVersion;
     }
 
     const std::string& WorldVersionManager::PreviousVersion()
     {
-        return State().PreviousVersion;
+        return VersionStatics().PreviousVersion;
     }
 
     const WorldVersionManager::ConverterList& WorldVersionManager::Converters()
     {
-        return State().Converters;
+        return VersionStatics().Converters;
     }
 
     void WorldVersionManager::RecordLaunchedVersion()
     {
-        State().PreviousVersion = SettingsManager::LastLaunchedVersion();
+        VersionStatics().PreviousVersion = SettingsManager::LastLaunchedVersion();
         SettingsManager::LastLaunchedVersion(Version());
     }
 

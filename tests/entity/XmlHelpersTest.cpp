@@ -6,99 +6,107 @@
 
 #include <sstream>
 
-using namespace Entities;
-
-TEST(XmlHelpersTest, TypedAttributes)
+namespace XmlHelpersTests
 {
-    auto document = XmlHelpers::LoadXmlFromString(R"(<a n="12" v="1,2,3" b="TRUE"><c i="1"/><c i="2"/></a>)", false);
-    pugi::xml_node a = document.Root();
-    EXPECT_EQ(XmlHelpers::GetAttributeValue<int>(a, "n"), 12);
-    EXPECT_EQ(XmlHelpers::GetAttributeValue<Engine::Vector3>(a, "v"), Engine::Vector3(1, 2, 3));
-    EXPECT_TRUE(XmlHelpers::GetAttributeValue<bool>(a, "b"));
-    EXPECT_EQ(XmlHelpers::GetAttributeValue<int>(a, "missing", 77), 77);
-    EXPECT_EQ(XmlHelpers::GetAttributeValue(a, "n", Engine::RequireType<float>()).Get<float>(), 12.0f);
-    EXPECT_EQ(XmlHelpers::GetAttributeValue(a, "zz", Engine::RequireType<float>(), AnyValue::Of(std::string("d"))).Get<std::string>(), "d");
-    try
+    using namespace Entities;
+
+    TEST(XmlHelpersTest, TypedAttributes)
     {
-        XmlHelpers::GetAttributeValue<int>(a, "missing");
-        FAIL();
+        auto document =
+            XmlHelpers::LoadXmlFromString(R"(<a n="12" v="1,2,3" b="TRUE"><c i="1"/><c i="2"/></a>)", false);
+        pugi::xml_node a = document.Root();
+        EXPECT_EQ(XmlHelpers::GetAttributeValue<int>(a, "n"), 12);
+        EXPECT_EQ(XmlHelpers::GetAttributeValue<Engine::Vector3>(a, "v"), Engine::Vector3(1, 2, 3));
+        EXPECT_TRUE(XmlHelpers::GetAttributeValue<bool>(a, "b"));
+        EXPECT_EQ(XmlHelpers::GetAttributeValue<int>(a, "missing", 77), 77);
+        EXPECT_EQ(XmlHelpers::GetAttributeValue(a, "n", Engine::RequireType<float>()).Get<float>(), 12.0f);
+        EXPECT_EQ(XmlHelpers::GetAttributeValue(a, "zz", Engine::RequireType<float>(), AnyValue::Of(std::string("d")))
+                      .Get<std::string>(),
+                  "d");
+        try
+        {
+            XmlHelpers::GetAttributeValue<int>(a, "missing");
+            FAIL();
+        }
+        catch (const Engine::Exception& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("\"a\""), std::string::npos);
+        }
+        EXPECT_THROW(XmlHelpers::GetAttributeValue<int>(a, "v"), Engine::Exception);
+
+        EXPECT_EQ(XmlHelpers::GetChildElement(a, "c", true).attribute("i").as_int(), 1);
+        EXPECT_FALSE(XmlHelpers::GetChildElement(a, "d", false));
+        EXPECT_THROW(XmlHelpers::GetChildElement(a, "d", true), Engine::Exception);
+
+        XmlHelpers::SetAttributeValue(a, "x", 1.5f);
+        XmlHelpers::SetAttributeValue(a, "n", 13);
+        EXPECT_STREQ(a.first_attribute().name(), "n") << "a replaced attribute keeps its place";
+        EXPECT_STREQ(a.attribute("n").value(), "13");
+        EXPECT_STREQ(a.last_attribute().name(), "x");
+        XmlHelpers::AddElement(a, "last");
+        EXPECT_STREQ(a.last_child().name(), "last");
     }
-    catch (const Engine::Exception& e)
+
+    TEST(XmlHelpersTest, DocumentsRoundTripThroughStreams)
     {
-        EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("\"a\""), std::string::npos);
+        auto document = XmlHelpers::LoadXmlFromString("<r a=\"&lt;&amp;\">\n  <s> x </s>\n  <t/>\n</r>", true);
+        std::string raw = XmlHelpers::SaveXmlToString(document.Root(), true);
+        auto again = XmlHelpers::LoadXmlFromString(raw, true);
+        EXPECT_EQ(XmlHelpers::SaveXmlToString(again.Root(), true), raw);
+        EXPECT_STREQ(again.Root().attribute("a").value(), "<&");
+
+        std::stringstream stream;
+        XmlHelpers::SaveXml(document.Root(), stream, Engine::TextEncoding::Utf8WithBom, false);
+        EXPECT_EQ(stream.str().substr(0, 3), "\xEF\xBB\xBF");
+        auto fromStream = XmlHelpers::LoadXml(stream);
+        EXPECT_STREQ(fromStream.Root().child("s").child_value(), " x ");
+
+        // UTF-16 with a byte-order mark is detected.
+        std::string utf16("\xFF\xFE", 2);
+        for (char c : std::string("<q v=\"1\"/>"))
+            utf16 += std::string{c, '\0'};
+        std::istringstream wide(utf16);
+        EXPECT_STREQ(XmlHelpers::LoadXml(wide).Root().name(), "q");
     }
-    EXPECT_THROW(XmlHelpers::GetAttributeValue<int>(a, "v"), Engine::Exception);
 
-    EXPECT_EQ(XmlHelpers::GetChildElement(a, "c", true).attribute("i").as_int(), 1);
-    EXPECT_FALSE(XmlHelpers::GetChildElement(a, "d", false));
-    EXPECT_THROW(XmlHelpers::GetChildElement(a, "d", true), Engine::Exception);
-
-    XmlHelpers::SetAttributeValue(a, "x", 1.5f);
-    XmlHelpers::SetAttributeValue(a, "n", 13);
-    EXPECT_STREQ(a.first_attribute().name(), "n") << "a replaced attribute keeps its place";
-    EXPECT_STREQ(a.attribute("n").value(), "13");
-    EXPECT_STREQ(a.last_attribute().name(), "x");
-    XmlHelpers::AddElement(a, "last");
-    EXPECT_STREQ(a.last_child().name(), "last");
-}
-
-TEST(XmlHelpersTest, DocumentsRoundTripThroughStreams)
-{
-    auto document = XmlHelpers::LoadXmlFromString("<r a=\"&lt;&amp;\">\n  <s> x </s>\n  <t/>\n</r>", true);
-    std::string raw = XmlHelpers::SaveXmlToString(document.Root(), true);
-    auto again = XmlHelpers::LoadXmlFromString(raw, true);
-    EXPECT_EQ(XmlHelpers::SaveXmlToString(again.Root(), true), raw);
-    EXPECT_STREQ(again.Root().attribute("a").value(), "<&");
-
-    std::stringstream stream;
-    XmlHelpers::SaveXml(document.Root(), stream, Engine::TextEncoding::Utf8WithBom, false);
-    EXPECT_EQ(stream.str().substr(0, 3), "\xEF\xBB\xBF");
-    auto fromStream = XmlHelpers::LoadXml(stream);
-    EXPECT_STREQ(fromStream.Root().child("s").child_value(), " x ");
-
-    // UTF-16 with a byte-order mark is detected.
-    std::string utf16("\xFF\xFE", 2);
-    for (char c : std::string("<q v=\"1\"/>"))
-        utf16 += std::string{c, '\0'};
-    std::istringstream wide(utf16);
-    EXPECT_STREQ(XmlHelpers::LoadXml(wide).Root().name(), "q");
-}
-
-TEST(XmlHelpersTest, RefusesMalformedXmlAndDocumentTypes)
-{
-    const char* bad[] = {
-        "",
-        "<a>",
-        "<a></b>",
-        "text only",
-        "<!DOCTYPE a><a/>",
-        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY big \"aaaa\">]><a>&big;</a>",
-        "<!DOCTYPE w SYSTEM \"http://example.invalid/w.dtd\"><w/>",
-        "\xEF\xBB\xBF<!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><w>&x;</w>",
-        "<w/><!DOCTYPE w>",
-    };
-    for (const char* text : bad)
+    TEST(XmlHelpersTest, RefusesMalformedXmlAndDocumentTypes)
     {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(XmlHelpers::LoadXmlFromString(text, false), Engine::FormatException);
-        // Worlds and downloaded content come in through streams.
-        std::istringstream stream{std::string(text)};
-        EXPECT_THROW(XmlHelpers::LoadXml(stream), Engine::FormatException);
+        const char* bad[] = {
+            "",
+            "<a>",
+            "<a></b>",
+            "text only",
+            "<!DOCTYPE a><a/>",
+            "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY big \"aaaa\">]><a>&big;</a>",
+            "<!DOCTYPE w SYSTEM \"http://example.invalid/w.dtd\"><w/>",
+            "\xEF\xBB\xBF<!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><w>&x;</w>",
+            "<w/><!DOCTYPE w>",
+        };
+        for (const char* text : bad)
+        {
+            SCOPED_TRACE(text);
+            EXPECT_THROW(XmlHelpers::LoadXmlFromString(text, false), Engine::FormatException);
+            // Worlds and downloaded content come in through streams.
+            std::istringstream stream{std::string(text)};
+            EXPECT_THROW(XmlHelpers::LoadXml(stream), Engine::FormatException);
+        }
+        // Entities other than the predefined ones are never expanded.
+        auto kept = XmlHelpers::LoadXmlFromString("<a>&undefined;&lt;</a>", false);
+        EXPECT_STREQ(kept.Root().child_value(), "&undefined;<");
     }
-    // Entities other than the predefined ones are never expanded.
-    auto kept = XmlHelpers::LoadXmlFromString("<a>&undefined;&lt;</a>", false);
-    EXPECT_STREQ(kept.Root().child_value(), "&undefined;<");
-}
 
-TEST(XmlHelpersTest, TextEqualsTheStreamForm)
-{
-    // Escaped characters make the text longer than its names and values.
-    auto document = XmlHelpers::LoadXmlFromString(R"(<a q="&quot;&amp;&lt;&gt;&quot;&amp;&lt;&gt;"><b>&lt;&lt;&lt;&amp;&amp;&amp;</b><c><d e="1"/></c></a>)", false);
-    for (bool raw : {false, true})
+    TEST(XmlHelpersTest, TextEqualsTheStreamForm)
     {
-        std::ostringstream stream;
-        XmlHelpers::SaveXml(document.Document(), stream, std::nullopt, raw);
-        EXPECT_EQ(XmlHelpers::SaveXmlToString(document.Document(), raw), stream.str());
+        // Escaped characters make the text longer than its names and values.
+        auto document = XmlHelpers::LoadXmlFromString(
+            R"(<a q="&quot;&amp;&lt;&gt;&quot;&amp;&lt;&gt;"><b>&lt;&lt;&lt;&amp;&amp;&amp;</b><c><d e="1"/></c></a>)",
+            false);
+        for (bool raw : {false, true})
+        {
+            std::ostringstream stream;
+            XmlHelpers::SaveXml(document.Document(), stream, std::nullopt, raw);
+            EXPECT_EQ(XmlHelpers::SaveXmlToString(document.Document(), raw), stream.str());
+        }
     }
-}
+} // namespace XmlHelpersTests

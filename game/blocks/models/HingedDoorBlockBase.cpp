@@ -18,7 +18,6 @@ namespace Game
 {
     namespace
     {
-        constexpr float quarterTurn = 1.5707964f;
 
         // Without the sanitizer's dynamic type check: it needs the block types' type information in
         // every program that links this file.
@@ -67,10 +66,10 @@ namespace Game
             // The swing about the hinge line x = -s h, then the panel moved to just inside the +Z side
             // and turned with the cell.
             const Engine::Matrix hinge = Engine::Matrix::CreateTranslation(s * h, 0.0f, 0.0f) *
-                                         Engine::Matrix::CreateRotationY(open ? s * quarterTurn : 0.0f) *
+                                         Engine::Matrix::CreateRotationY(open ? s * QuarterTurn : 0.0f) *
                                          Engine::Matrix::CreateTranslation(-s * h, 0.0f, 0.0f);
             const Engine::Matrix facing = Engine::Matrix::CreateTranslation(0.0f, 0.0f, h) *
-                                          Engine::Matrix::CreateRotationY(static_cast<float>(rotation) * quarterTurn) *
+                                          Engine::Matrix::CreateRotationY(static_cast<float>(rotation) * QuarterTurn) *
                                           Engine::Matrix::CreateTranslation(0.5f, 0.0f, 0.5f);
             const Engine::Matrix v = Engine::Matrix::CreateScale(-s, 1.0f, 1.0f) * hinge * facing;
             auto index = static_cast<std::size_t>(i);

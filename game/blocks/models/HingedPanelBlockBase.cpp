@@ -20,7 +20,6 @@ namespace Game
 {
     namespace
     {
-        constexpr float quarterTurn = 1.5707964f;
 
         // Without the sanitizer's dynamic type check: it needs the block types' type information in
         // every program that links this file.
@@ -88,7 +87,7 @@ namespace Game
             const float s = mirrored ? 1.0f : -1.0f;
             // The swing about the hinge line x = -s h; the panel stays across the middle of the cell.
             const Engine::Matrix hinge = Engine::Matrix::CreateTranslation(s * h, 0.0f, 0.0f) *
-                                         Engine::Matrix::CreateRotationY(open ? s * quarterTurn : 0.0f) *
+                                         Engine::Matrix::CreateRotationY(open ? s * QuarterTurn : 0.0f) *
                                          Engine::Matrix::CreateTranslation(-s * h, 0.0f, 0.0f);
             const Engine::Matrix v = Engine::Matrix::CreateScale(-s, 1.0f, 1.0f) * hinge *
                                      ModelBlockRecipe::Upright(rotation);

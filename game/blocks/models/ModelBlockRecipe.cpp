@@ -19,7 +19,6 @@ namespace Game
 {
     namespace
     {
-        constexpr float quarterTurn = 1.5707964f;
         constexpr float halfTile = 1.0f / 32.0f;
     } // namespace
 
@@ -72,13 +71,13 @@ namespace Game
 
     Engine::Matrix ModelBlockRecipe::Upright(int rotation)
     {
-        return Engine::Matrix::CreateRotationY(static_cast<float>(rotation) * quarterTurn) *
+        return Engine::Matrix::CreateRotationY(static_cast<float>(rotation) * QuarterTurn) *
                Engine::Matrix::CreateTranslation(0.5f, 0.0f, 0.5f);
     }
 
     Engine::Matrix ModelBlockRecipe::UpsideDown(int rotation)
     {
-        return Engine::Matrix::CreateRotationY(static_cast<float>(rotation) * quarterTurn) *
+        return Engine::Matrix::CreateRotationY(static_cast<float>(rotation) * QuarterTurn) *
                Engine::Matrix::CreateTranslation(0.5f, -0.5f, 0.5f) * Engine::Matrix::CreateScale(1.0f, -1.0f, 1.0f) *
                Engine::Matrix::CreateTranslation(0.0f, 0.5f, 0.0f);
     }

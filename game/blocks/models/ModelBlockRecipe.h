@@ -25,6 +25,10 @@ namespace Game
     class ParticleSystemBase;
     class TerrainSubsystem;
 
+    // A quarter turn in radians, as the model blocks turn their meshes about an axis (the float nearest
+    // to pi / 2).
+    inline constexpr float QuarterTurn = 1.5707964f;
+
     // One mesh of a content model as the model blocks build from it: its first part and the absolute
     // transform of its bone. Holds the model, so the part's data stays while the blocks build.
     struct ModelMeshSource

@@ -16,7 +16,6 @@ namespace Game
 {
     namespace
     {
-        constexpr float quarterTurn = 1.5707964f;
         const Engine::Color sandyLight(217, 206, 123);
         const Engine::Color sandyWeathered(229, 206, 123);
         const Engine::Color weathered(255, 233, 199);
@@ -63,7 +62,7 @@ namespace Game
         for (int v = 0; v < VariantCount; ++v)
         {
             const int kind = v & 7;
-            const float a = ((v >> 3) & 1) == 1 ? quarterTurn : 0.0f;
+            const float a = ((v >> 3) & 1) == 1 ? QuarterTurn : 0.0f;
             const Engine::Matrix terrain =
                 Engine::Matrix::CreateRotationY(a) * Engine::Matrix::CreateTranslation(0.5f, 0.0f, 0.5f);
             const Engine::Matrix item = Engine::Matrix::CreateTranslation(0.0f, -0.5f, 0.0f);

@@ -10,11 +10,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        constexpr float quarterTurn = 1.5707964f;
-    } // namespace
-
     float ScaledVariantModelBlock::LevelScale(int level)
     {
         return level == 0 ? 3.0f : 1.5f + 2.5f * static_cast<float>(level) / 15.0f;
@@ -22,7 +17,7 @@ namespace Game
 
     float ScaledVariantModelBlock::LevelTurn(int level)
     {
-        return static_cast<float>(level) * quarterTurn;
+        return static_cast<float>(level) * QuarterTurn;
     }
 
     void ScaledVariantModelBlock::Initialize()

@@ -13,7 +13,6 @@ namespace Game
 {
     namespace
     {
-        constexpr float quarterTurn = 1.5707964f;
 
         struct BoxCorners
         {
@@ -90,7 +89,7 @@ namespace Game
             ModelBlockRecipe::AddPart(scratch, shapes[shape], placement, upsideDown);
             // The top and bottom textures turn with the block; a mirrored stair's sides keep their
             // upright look.
-            float angle = static_cast<float>(rotation) * quarterTurn * (upsideDown ? 1.0f : -1.0f);
+            float angle = static_cast<float>(rotation) * QuarterTurn * (upsideDown ? 1.0f : -1.0f);
             scratch.TransformTextureCoordinates(ModelBlockRecipe::TileTurn(angle), 0x10);
             scratch.TransformTextureCoordinates(ModelBlockRecipe::TileTurn(-angle), 0x20);
             if (upsideDown)

@@ -13,7 +13,6 @@ namespace Game
 {
     namespace
     {
-        constexpr float quarterTurn = 1.5707964f;
         constexpr int flintContent = Contents::Flint;
         constexpr int experienceContent = Contents::Spark;
         constexpr int honeycombContent = Contents::Honeycomb;
@@ -28,7 +27,7 @@ namespace Game
 
     Engine::Matrix TiltedTwoPartModelBlock::Tilt()
     {
-        return Engine::Matrix::CreateRotationX(-quarterTurn);
+        return Engine::Matrix::CreateRotationX(-QuarterTurn);
     }
 
     void TiltedTwoPartModelBlock::Initialize()

@@ -16,11 +16,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        constexpr float quarterTurn = 1.5707964f;
-    } // namespace
-
     int TrackedTwoFacingBlock::FacingFor(const Engine::Vector3& direction)
     {
         return std::fabs(direction.X) > std::fabs(direction.Z) ? 0 : 1;
@@ -50,7 +45,7 @@ namespace Game
             BlockMesh& mesh = VariantMeshes[static_cast<std::size_t>(i)];
             mesh.AppendModelMeshPart(*source.Part,
                                      source.BoneTransform *
-                                         Engine::Matrix::CreateRotationY(static_cast<float>(i) * quarterTurn) *
+                                         Engine::Matrix::CreateRotationY(static_cast<float>(i) * QuarterTurn) *
                                          Engine::Matrix::CreateTranslation(0.5f, 0.0f, 0.5f),
                                      false, false, true, false, Engine::Color::White);
             ModelBlockRecipe::DrawnWhole(mesh);

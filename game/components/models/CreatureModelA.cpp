@@ -21,11 +21,6 @@ namespace Game
     using Engine::Vector2;
     using Engine::Vector3;
 
-    namespace
-    {
-        constexpr float Pi = MathHelpers::Pi;
-    } // namespace
-
     void CreatureModelA::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         CreatureModelComponent::Load(values, entities);
@@ -71,7 +66,7 @@ namespace Game
                                              : std::max(phase - 2.0f * dt, whole);
         }
         MovementAnimationPhase(phase);
-        float sine = MathHelpers::Sin(2.0f * Pi * phase);
+        float sine = MathHelpers::Sin(2.0f * MathHelpers::Pi * phase);
         Bob(Bob() + SmoothingFactor() * (-WalkBobHeight * sine * sine - Bob()));
 
         if (HasWings())
@@ -112,14 +107,14 @@ namespace Game
         float flap = 0.0f;
         if (HasWings())
         {
-            flap = 1.2f * MathHelpers::Sin(2.0f * Pi * (flapPhase + 0.75f));
+            flap = 1.2f * MathHelpers::Sin(2.0f * MathHelpers::Pi * (flapPhase + 0.75f));
             if (standing)
-                flap += 0.3f * MathHelpers::Sin(2.0f * Pi * phase);
+                flap += 0.3f * MathHelpers::Sin(2.0f * MathHelpers::Pi * phase);
         }
         float legA, legB;
         if (standing || body.ImmersionFactor() > 0.0f || motion.FlySpeed() == 0.0f)
         {
-            legA = 0.6f * MathHelpers::Sin(2.0f * Pi * phase);
+            legA = 0.6f * MathHelpers::Sin(2.0f * MathHelpers::Pi * phase);
             legB = -legA;
         }
         else
@@ -134,21 +129,22 @@ namespace Game
             if (standing || body.ImmersionFactor() > 0.0f)
             {
                 // Nodding while walking.
-                float z = 0.5f * MathHelpers::Sin(Pi * phase);
+                float z = 0.5f * MathHelpers::Sin(MathHelpers::Pi * phase);
                 neckPitch = z;
                 headPitch = -z;
             }
             // Pecking: the neck dips at a quarter and three quarters of the stroke and rises halfway
             // between.
-            float c = MathHelpers::Cos(2.0f * Pi * feedPhase);
+            float c = MathHelpers::Cos(2.0f * MathHelpers::Pi * feedPhase);
             neckPitch -= c >= 0.0f ? 1.25f * (1.0f - c) : 1.25f * (1.0f + 0.5f * c);
             neckPitch += look.Y;
             SetBonePose(bodyBone->Index, Matrix::CreateFromYawPitchRoll(yaw, 0.0f, 0.0f) *
                                              Matrix::CreateTranslation(body.Position() + Vector3(0.0f, Bob(), 0.0f)));
             SetBonePose(neckBone->Index, Matrix::CreateFromYawPitchRoll(look.X / 2.0f, neckPitch, 0.0f));
             SetBonePose(headBone->Index,
-                        Matrix::CreateFromYawPitchRoll(look.X / 2.0f,
-                                                       headPitch + std::clamp(pitch, -Pi / 4.0f, Pi / 4.0f), roll));
+                        Matrix::CreateFromYawPitchRoll(
+                            look.X / 2.0f,
+                            headPitch + std::clamp(pitch, -MathHelpers::Pi / 4.0f, MathHelpers::Pi / 4.0f), roll));
             if (HasWings())
             {
                 SetBonePose(wingBones[0]->Index, Matrix::CreateRotationY(flap));
@@ -164,8 +160,9 @@ namespace Game
             float h = body.BoundingBox().Max.Y - body.BoundingBox().Min.Y;
             Vector3 forward = body.Matrix().Forward();
             Vector3 d = Vector3::Normalize(Vector3(forward.X, 0.0f, forward.Z));
-            SetBonePose(bodyBone->Index, Matrix::CreateFromYawPitchRoll(yaw, Pi / 2.0f * DeathPhase(), 0.0f) *
-                                             Matrix::CreateTranslation(body.Position() + d * (0.5f * h)));
+            SetBonePose(bodyBone->Index,
+                        Matrix::CreateFromYawPitchRoll(yaw, MathHelpers::Pi / 2.0f * DeathPhase(), 0.0f) *
+                            Matrix::CreateTranslation(body.Position() + d * (0.5f * h)));
             SetBonePose(neckBone->Index, Matrix::Identity);
             SetBonePose(headBone->Index, Matrix::Identity);
             if (HasWings())

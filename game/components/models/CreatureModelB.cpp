@@ -21,11 +21,10 @@ namespace Game
 
     namespace
     {
-        constexpr float Pi = MathHelpers::Pi;
 
         float Wave(float x)
         {
-            return MathHelpers::Sin(2.0f * Pi * x);
+            return MathHelpers::Sin(2.0f * MathHelpers::Pi * x);
         }
 
         float Clamp1(float v)
@@ -160,7 +159,9 @@ namespace Game
                 b1 = d25 * Clamp1(-by);
                 b2 = d30 * Clamp1(-by);
             }
-            float jaw = attackPhase > 0.0f ? -MathHelpers::ToRadians(30.0f) * MathHelpers::Sin(Pi * attackPhase) : 0.0f;
+            float jaw = attackPhase > 0.0f
+                            ? -MathHelpers::ToRadians(30.0f) * MathHelpers::Sin(MathHelpers::Pi * attackPhase)
+                            : 0.0f;
             SetBonePose(bodyBone->Index,
                         Matrix::CreateFromYawPitchRoll(yaw, 0.0f, 0.0f) *
                             Matrix::CreateTranslation(body.Position() - Vector3(0.0f, digInDepth, 0.0f)));
@@ -174,7 +175,7 @@ namespace Game
             // Dead: it turns belly up and rises by its height.
             float h = body.BoxSize().Y;
             SetBonePose(bodyBone->Index,
-                        Matrix::CreateFromYawPitchRoll(yaw, 0.0f, Pi * DeathPhase()) *
+                        Matrix::CreateFromYawPitchRoll(yaw, 0.0f, MathHelpers::Pi * DeathPhase()) *
                             Matrix::CreateTranslation(body.Position() + Vector3(0.0f, h * DeathPhase(), 0.0f)));
             SetBonePose(tail1Bone->Index, Matrix::Identity);
             SetBonePose(tail2Bone->Index, Matrix::Identity);

@@ -25,11 +25,6 @@ namespace Game
     using Engine::Vector2;
     using Engine::Vector3;
 
-    namespace
-    {
-        constexpr float Pi = MathHelpers::Pi;
-    } // namespace
-
     void CreatureModelC::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         CreatureModelComponent::Load(values, entities);
@@ -67,7 +62,7 @@ namespace Game
         else
             phase = footstepPhase = 0.0f;
         MovementAnimationPhase(phase);
-        float sine = MathHelpers::Sin(2.0f * Pi * phase);
+        float sine = MathHelpers::Sin(2.0f * MathHelpers::Pi * phase);
         Bob(Bob() + SmoothingFactor() * (-WalkBobHeight * sine * sine - Bob()));
 
         // A step at every whole number reached walking forward.
@@ -101,14 +96,14 @@ namespace Game
             {
                 float v = Vector3::Dot(body.Velocity(), body.Matrix().Forward());
                 float amp = v > 0.75f * motion.WalkSpeed() ? 1.5f * WalkLegsAngle : WalkLegsAngle;
-                legA = amp * MathHelpers::Sin(2.0f * Pi * p) + attackPhase;
-                legB = amp * MathHelpers::Sin(2.0f * Pi * (p + 0.5f));
-                nod = MathHelpers::ToRadians(5.0f) * MathHelpers::Sin(4.0f * Pi * p);
+                legA = amp * MathHelpers::Sin(2.0f * MathHelpers::Pi * p) + attackPhase;
+                legB = amp * MathHelpers::Sin(2.0f * MathHelpers::Pi * (p + 0.5f));
+                nod = MathHelpers::ToRadians(5.0f) * MathHelpers::Sin(4.0f * MathHelpers::Pi * p);
             }
             if (attackFactor != 0.0f)
             {
                 float q = attackPhase * attackPhase;
-                float kick = MathHelpers::ToRadians(60.0f) * MathHelpers::Sin(Pi * q * q * attackPhase);
+                float kick = MathHelpers::ToRadians(60.0f) * MathHelpers::Sin(MathHelpers::Pi * q * q * attackPhase);
                 legA = legA + (kick - legA) * attackFactor;
             }
             legAngles[0] += k * (legA - legAngles[0]);
@@ -147,10 +142,11 @@ namespace Game
             float side = Vector3::Dot(Frame()->Matrix().Right(), DeathCauseOffset()) > 0.0f ? 1.0f : -1.0f;
             float h = body.BoxSize().Y;
             float q = DeathPhase();
-            SetBonePose(bodyBone->Index, Matrix::CreateTranslation(0.0f, -0.5f * h * q, 0.0f) *
-                                             Matrix::CreateFromYawPitchRoll(yaw, 0.0f, Pi / 2.0f * q * side) *
-                                             Matrix::CreateTranslation(0.0f, 0.2f * h * q, 0.0f) *
-                                             Matrix::CreateTranslation(body.Position()));
+            SetBonePose(bodyBone->Index,
+                        Matrix::CreateTranslation(0.0f, -0.5f * h * q, 0.0f) *
+                            Matrix::CreateFromYawPitchRoll(yaw, 0.0f, MathHelpers::Pi / 2.0f * q * side) *
+                            Matrix::CreateTranslation(0.0f, 0.2f * h * q, 0.0f) *
+                            Matrix::CreateTranslation(body.Position()));
             SetBonePose(headBone->Index, Matrix::Identity);
             if (neckBone)
                 SetBonePose(neckBone->Index, Matrix::Identity);

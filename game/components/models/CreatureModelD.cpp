@@ -32,12 +32,11 @@ namespace Game
 
     namespace
     {
-        constexpr float Pi = MathHelpers::Pi;
 
         // sin(2 pi x): a full swing per unit of phase.
         float Swing(float x)
         {
-            return MathHelpers::Sin(2.0f * Pi * x);
+            return MathHelpers::Sin(2.0f * MathHelpers::Pi * x);
         }
 
         float PowSign(float x, float e)
@@ -181,21 +180,21 @@ namespace Game
                     t[1] = g * f * Swing(p + 0.25f);
                     t[2] = g * h * Swing(p + 0.15f);
                     t[3] = g * h * Swing(p + 0.4f);
-                    nod = MathHelpers::ToRadians(8.0f) * MathHelpers::Sin(2.0f * Pi * p);
+                    nod = MathHelpers::ToRadians(8.0f) * MathHelpers::Sin(2.0f * MathHelpers::Pi * p);
                     break;
                 case Trot:
                     t[0] = f * Swing(p);
                     t[1] = f * Swing(p + 0.5f);
                     t[2] = h * Swing(p + 0.5f);
                     t[3] = h * Swing(p);
-                    nod = MathHelpers::ToRadians(3.0f) * MathHelpers::Sin(4.0f * Pi * p);
+                    nod = MathHelpers::ToRadians(3.0f) * MathHelpers::Sin(4.0f * MathHelpers::Pi * p);
                     break;
                 default:
                     t[0] = f * Swing(p);
                     t[1] = f * Swing(p + 0.5f);
                     t[2] = h * Swing(p + 0.25f);
                     t[3] = h * Swing(p + 0.75f);
-                    nod = MathHelpers::ToRadians(3.0f) * MathHelpers::Sin(4.0f * Pi * p);
+                    nod = MathHelpers::ToRadians(3.0f) * MathHelpers::Sin(4.0f * MathHelpers::Pi * p);
                     break;
                 }
             }
@@ -233,7 +232,8 @@ namespace Game
             {
                 float q = attackPhase * attackPhase;
                 look = Vector2::Lerp(
-                    look, Vector2(0.0f, -MathHelpers::ToRadians(40.0f) * MathHelpers::Sin(2.0f * Pi * q * q)),
+                    look,
+                    Vector2(0.0f, -MathHelpers::ToRadians(40.0f) * MathHelpers::Sin(2.0f * MathHelpers::Pi * q * q)),
                     attackFactor);
             }
             SetBonePose(bodyBone->Index, Matrix::CreateRotationY(yaw) *
@@ -250,10 +250,11 @@ namespace Game
             float side = Vector3::Dot(Frame()->Matrix().Right(), DeathCauseOffset()) > 0.0f ? 1.0f : -1.0f;
             float h = body.BoxSize().Y;
             float q = DeathPhase();
-            SetBonePose(bodyBone->Index, Matrix::CreateTranslation(0.0f, -0.5f * h * q, 0.0f) *
-                                             Matrix::CreateFromYawPitchRoll(yaw, 0.0f, Pi / 2.0f * q * side) *
-                                             Matrix::CreateTranslation(0.0f, 0.2f * h * q, 0.0f) *
-                                             Matrix::CreateTranslation(body.Position()));
+            SetBonePose(bodyBone->Index,
+                        Matrix::CreateTranslation(0.0f, -0.5f * h * q, 0.0f) *
+                            Matrix::CreateFromYawPitchRoll(yaw, 0.0f, MathHelpers::Pi / 2.0f * q * side) *
+                            Matrix::CreateTranslation(0.0f, 0.2f * h * q, 0.0f) *
+                            Matrix::CreateTranslation(body.Position()));
             SetBonePose(headBone->Index, Matrix::CreateRotationX(MathHelpers::ToRadians(50.0f) * q));
             if (neckBone)
                 SetBonePose(neckBone->Index, Matrix::Identity);

@@ -55,7 +55,6 @@ namespace Game
 
     namespace
     {
-        constexpr float Pi = MathHelpers::Pi;
 
         float Lerp(float a, float b, float u)
         {
@@ -181,7 +180,7 @@ namespace Game
         MovementAnimationPhase(phase);
 
         // Bob and the turn of the body toward the walking direction.
-        float bobTarget = WalkBobHeight * MathHelpers::Sqr(MathHelpers::Sin(2.0f * Pi * phase));
+        float bobTarget = WalkBobHeight * MathHelpers::Sqr(MathHelpers::Sin(2.0f * MathHelpers::Pi * phase));
         float yawTarget = 0.0f;
         if (std::optional<Vector2> walk = motion.LastWalkOrder(); walk && *walk != Vector2(0.0f, 0.0f))
             yawTarget = Vector2::Angle(Vector2(0.0f, 1.0f), *walk);
@@ -275,7 +274,7 @@ namespace Game
 
         if (lieDownPoseFactor == 0.0f)
         {
-            const float s = MathHelpers::Sin(2.0f * Pi * MovementAnimationPhase());
+            const float s = MathHelpers::Sin(2.0f * MathHelpers::Pi * MovementAnimationPhase());
             p.Y += Bob();
             yaw += bodyYawOffset;
             auto t = static_cast<float>(
@@ -297,7 +296,7 @@ namespace Game
             {
                 // Seated low, facing the stern, knees up, hands on the oars.
                 p.Y -= 0.2f;
-                yaw += Pi;
+                yaw += MathHelpers::Pi;
                 hand1 = Vector2(0.4f, 0.2f);
                 hand2 = Vector2(0.4f, -0.2f);
                 leg1 = Vector2(1.1f, 0.2f);
@@ -334,12 +333,14 @@ namespace Game
             float dig = 0.0f;
             if (miner != nullptr)
             {
-                dig = MathHelpers::Sin(Pi * std::sqrt(miner->SwingPhase()));
+                dig = MathHelpers::Sin(MathHelpers::Pi * std::sqrt(miner->SwingPhase()));
                 if (miner->ActiveBlockValue() != 0)
                     dig += 0.3f;
             }
-            float q = punchPhase != 0.0f ? -(Pi / 2.0f) * MathHelpers::Sin(2.0f * Pi * MathHelpers::Pow(punchPhase, 4.0f))
-                                         : 0.0f;
+            float q = punchPhase != 0.0f
+                          ? -(MathHelpers::Pi / 2.0f) *
+                                MathHelpers::Sin(2.0f * MathHelpers::Pi * MathHelpers::Pow(punchPhase, 4.0f))
+                          : 0.0f;
             float punch1 = punchCount % 2 == 0 ? q : 0.0f;
             float punch2 = punchCount % 2 == 0 ? 0.0f : q;
             Vector2 row1, row2;
@@ -389,7 +390,7 @@ namespace Game
             Vector3 d = Vector3::Normalize(Vector3(forward.X, 0.0f, forward.Z));
             Vector3 size = body.BoxSize();
             Vector3 lying = p + d * (0.5f * f * size.Y) + Vector3(0.0f, 0.1f * f * size.Z, 0.0f);
-            SetBonePose(bodyBone->Index, Matrix::CreateFromYawPitchRoll(yaw, Pi / 2.0f * f, 0.0f) *
+            SetBonePose(bodyBone->Index, Matrix::CreateFromYawPitchRoll(yaw, MathHelpers::Pi / 2.0f * f, 0.0f) *
                                              Matrix::CreateTranslation(lying));
             SetBonePose(headBone->Index, Matrix::Identity);
             auto limb = [m](const Vector2& a) { return Matrix::CreateRotationY(a.Y * m) * Matrix::CreateRotationX(a.X * m); };
@@ -442,7 +443,7 @@ namespace Game
         hand.SetRight(Vector3::Normalize(hand.Right()));
         hand.SetUp(Vector3::Normalize(hand.Up()));
         hand.SetForward(Vector3::Normalize(hand.Forward()));
-        Vector3 r = type.InHandRotation * (Pi / 180.0f) + itemRotation;
+        Vector3 r = type.InHandRotation * (MathHelpers::Pi / 180.0f) + itemRotation;
         Vector3 o = type.InHandOffset + itemOffset;
         // The fist sits this far down the arm of a figure of the common height.
         const float k = Hub()->Body()->BoxSize().Y / 1.77f;

@@ -17,7 +17,7 @@ namespace Game
 {
     namespace
     {
-        constexpr int drawOrders[] = {2000};
+        constexpr int CrosshairDrawOrders[] = {2000};
     }
 
     CrosshairComponent::CrosshairComponent()
@@ -47,7 +47,7 @@ namespace Game
 
     std::span<const int> CrosshairComponent::DrawOrders() const
     {
-        return drawOrders;
+        return CrosshairDrawOrders;
     }
 
     void CrosshairComponent::QueueMarker(Camera& camera, const std::shared_ptr<Engine::Texture>& texture,

@@ -48,7 +48,7 @@ namespace Game
 {
     namespace
     {
-        constexpr int drawOrders[] = {1};
+        constexpr int FirstPersonItemDrawOrders[] = {1};
         constexpr float Pi = MathHelpers::Pi;
 
         ModelShader& HandShader()
@@ -83,7 +83,7 @@ namespace Game
 
     std::span<const int> FirstPersonItemComponent::DrawOrders() const
     {
-        return drawOrders;
+        return FirstPersonItemDrawOrders;
     }
 
     void FirstPersonItemComponent::Update(float dt)

@@ -15,7 +15,7 @@ namespace Game
 {
     namespace
     {
-        constexpr int drawOrders[] = {1};
+        constexpr int HeadMountedItemDrawOrders[] = {1};
     } // namespace
 
     void HeadMountedItemComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
@@ -35,7 +35,7 @@ namespace Game
 
     std::span<const int> HeadMountedItemComponent::DrawOrders() const
     {
-        return drawOrders;
+        return HeadMountedItemDrawOrders;
     }
 
     void HeadMountedItemComponent::Draw(Camera&, int) {}

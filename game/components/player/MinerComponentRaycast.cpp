@@ -43,7 +43,7 @@ namespace Game
 {
     namespace
     {
-        constexpr float Infinity = std::numeric_limits<float>::infinity();
+        constexpr float NoHitDistance = std::numeric_limits<float>::infinity();
         // Strikes follow each other no faster than this (game seconds).
         constexpr double HitInterval = 0.66;
         constexpr const char* SwingSoundName = "Audio/Swing";
@@ -154,9 +154,9 @@ namespace Game
                                                    return false;
                                                return IsRayHit(terrain, value, mode);
                                            });
-        float dBody = bodyHit ? bodyHit->Distance : Infinity;
-        float dBlocks = blocksHit ? blocksHit->Distance : Infinity;
-        float dTerrain = terrainHit ? terrainHit->Distance : Infinity;
+        float dBody = bodyHit ? bodyHit->Distance : NoHitDistance;
+        float dBlocks = blocksHit ? blocksHit->Distance : NoHitDistance;
+        float dTerrain = terrainHit ? terrainHit->Distance : NoHitDistance;
         if (dBody < dBlocks && dBody < dTerrain)
             return *bodyHit;
         if (dBlocks < dBody && dBlocks < dTerrain)

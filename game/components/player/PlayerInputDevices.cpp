@@ -36,8 +36,14 @@ namespace Game
         // sensitivities, the touch look mode and the mirrored controls.
         float LookSensitivity() { return SettingsManager::PointerSensitivity(); }
         float MoveSensitivity() { return SettingsManager::InputSensitivity(); }
-        int TouchLookMode() { return SettingsManager::ControlsModeB(); }
-        bool MirroredControls() { return SettingsManager::ControlsSwitchB(); }
+        int DeviceTouchLookMode()
+        {
+            return SettingsManager::ControlsModeB();
+        }
+        bool DeviceMirroredControls()
+        {
+            return SettingsManager::ControlsSwitchB();
+        }
 
         // The crosshair ray of the player's view: from the active camera's eye along its direction.
         Ray3 CrosshairRay(PlayerComponent& player)
@@ -264,8 +270,9 @@ namespace Game
         // Aiming goes through a point up and to the side of the finger, so that the finger does not
         // hide the target.
         Engine::Matrix screen = inputState.Widget() != nullptr ? inputState.Widget()->GlobalTransform() : Engine::Matrix::Identity;
-        Vector2 aimOffset = TransformDirection(MirroredControls() ? Vector2(96.0f, -96.0f) : Vector2(-96.0f, -96.0f), screen);
-        int lookMode = TouchLookMode();
+        Vector2 aimOffset =
+            TransformDirection(DeviceMirroredControls() ? Vector2(96.0f, -96.0f) : Vector2(-96.0f, -96.0f), screen);
+        int lookMode = DeviceTouchLookMode();
         Engine::Matrix viewInverse = viewArea != nullptr ? viewArea->InvertedGlobalTransform() : Engine::Matrix::Identity;
 
         std::optional<TouchGesture> u = viewArea != nullptr ? viewArea->TouchInput() : std::nullopt;

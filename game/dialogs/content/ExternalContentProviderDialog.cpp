@@ -31,7 +31,7 @@ namespace Game
             return *provider;
         }
 
-        std::shared_ptr<WidgetBase> CreateItem(const ListItem& item)
+        std::shared_ptr<WidgetBase> CreateProviderItem(const ListItem& item)
         {
             ExternalContentProvider* provider = ProviderOf(item);
             std::shared_ptr<WidgetBase> widget = WidgetBase::LoadWidget(
@@ -47,7 +47,7 @@ namespace Game
 
     ExternalContentProviderDialog::ExternalContentProviderDialog(
         const std::string& title, bool onlyCapable, std::function<void(ExternalContentProvider*)> completion)
-        : ListSelectionDialog(title, Items(onlyCapable), ItemSize, &CreateItem,
+        : ListSelectionDialog(title, Items(onlyCapable), ItemSize, &CreateProviderItem,
                               [completion = std::move(completion)](const ListItem& item)
                               {
                                   if (completion)

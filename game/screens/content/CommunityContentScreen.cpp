@@ -33,19 +33,19 @@ namespace Game
 {
     namespace
     {
-        using EntryPointer = std::shared_ptr<CommunityEntry>;
+        using CommunityEntryPointer = std::shared_ptr<CommunityEntry>;
 
         constexpr std::array<const char*, 6> SortOrderNames{"Newest", "Oldest", "TopRated", "MostDownloaded", "Name",
                                                             "Size"};
 
-        const CommunityEntry* EntryOf(const ListItem& item)
+        const CommunityEntry* CommunityEntryOf(const ListItem& item)
         {
-            const auto* entry = item.As<EntryPointer>();
+            const auto* entry = item.As<CommunityEntryPointer>();
             return entry && *entry ? entry->get() : nullptr;
         }
 
         // The common error dialog; a transfer the player cancelled needs no word.
-        void ShowError(const std::exception_ptr& error)
+        void ShowCommunityError(const std::exception_ptr& error)
         {
             if (!error || IsCancellation(error))
                 return;
@@ -188,7 +188,7 @@ namespace Game
         std::vector<ListItem> kept;
         if (!cursor.empty())
             for (const ListItem& item : contentList->Items())
-                if (EntryOf(item))
+                if (CommunityEntryOf(item))
                     kept.push_back(item);
         // A cancelled list request leaves its progress cancelled: the next request gets a new one.
         if (pendingRequests == 0)
@@ -237,13 +237,13 @@ namespace Game
                 auto screen = weak.lock();
                 if (screen && *screen)
                     --(*screen)->pendingRequests;
-                ShowError(error);
+                ShowCommunityError(error);
             });
     }
 
     std::shared_ptr<WidgetBase> CommunityContentScreen::CreateItemWidget(const ListItem& item)
     {
-        if (const CommunityEntry* entry = EntryOf(item))
+        if (const CommunityEntry* entry = CommunityEntryOf(item))
         {
             std::shared_ptr<WidgetBase> widget = LoadWidget(this, Engine::ContentCache::GetXml(EntryItemLayoutName), nullptr);
             auto* container = widget->AsContainer();
@@ -293,7 +293,7 @@ namespace Game
     void CommunityContentScreen::OnSelectionChanged()
     {
         ListItem selected = contentList->SelectedItem();
-        if (!selected.IsNull() && !EntryOf(selected))
+        if (!selected.IsNull() && !CommunityEntryOf(selected))
             contentList->SelectedItem(ListItem());
     }
 
@@ -353,7 +353,7 @@ namespace Game
                     [dialog, error]
                     {
                         DialogManager::HideDialog(dialog.get());
-                        ShowError(error);
+                        ShowCommunityError(error);
                     });
             });
     }
@@ -394,7 +394,7 @@ namespace Game
                         [dialog](const std::exception_ptr& error)
                         {
                             DialogManager::HideDialog(dialog.get());
-                            ShowError(error);
+                            ShowCommunityError(error);
                         });
                 }));
     }
@@ -403,7 +403,7 @@ namespace Game
     {
         auto gone = [&](const ListItem& item)
         {
-            const CommunityEntry* entry = EntryOf(item);
+            const CommunityEntry* entry = CommunityEntryOf(item);
             return entry && entry->Address == address;
         };
         std::vector<ListItem> left;
@@ -426,12 +426,12 @@ namespace Game
         // Items downloaded before, and still installed, are marked.
         for (const auto& child : contentList->Children())
             if (const auto* item = std::any_cast<ListItem>(&child->Tag()))
-                if (const CommunityEntry* entry = EntryOf(*item))
+                if (const CommunityEntry* entry = CommunityEntryOf(*item))
                     if (auto* container = child->AsContainer())
                         if (auto* installed = FindChild<LabelWidget>(container->Children(), "Installed", false))
                             installed->IsVisible(CommunityContentClient::IsInstalled(entry->Address));
         ListItem selectedItem = contentList->SelectedItem();
-        const CommunityEntry* selected = EntryOf(selectedItem);
+        const CommunityEntry* selected = CommunityEntryOf(selectedItem);
         std::shared_ptr<CommunityUser> user = CommunityUser::Current();
         downloadButton->IsEnabled(selected != nullptr);
         const auto* filterText = std::get_if<std::string>(&filter);

@@ -25,7 +25,7 @@ namespace Game
 {
     namespace
     {
-        bool IsRegistered(const char* name)
+        bool CatalogScreenRegistered(const char* name)
         {
             return ScreenManager::FindScreen<Screen>(name) != nullptr;
         }
@@ -47,7 +47,8 @@ namespace Game
         blocksList->ItemClicked.Add(
             [this](const ListItem& item)
             {
-                if (item == blocksList->SelectedItem() && item.As<int>() && IsRegistered(BlockDescriptionScreenName))
+                if (item == blocksList->SelectedItem() && item.As<int>() &&
+                    CatalogScreenRegistered(BlockDescriptionScreenName))
                     ScreenManager::SwitchScreen(BlockDescriptionScreenName, {*item.As<int>(), AllItems()});
             });
     }
@@ -140,8 +141,8 @@ namespace Game
         if (const int* v = selected.As<int>())
             value = *v;
         int recipes = value ? RecipeCount(*value) : 0;
-        recipesButton->IsVisible(IsRegistered(BlockRecipesScreenName));
-        detailsButton->IsVisible(IsRegistered(BlockDescriptionScreenName));
+        recipesButton->IsVisible(CatalogScreenRegistered(BlockRecipesScreenName));
+        detailsButton->IsVisible(CatalogScreenRegistered(BlockDescriptionScreenName));
         if (recipes < 1)
         {
             recipesButton->Text(TextTable::Get("BlockCatalog.NoRecipes"));

@@ -29,7 +29,7 @@ namespace Game
             return TextTable::Get(key);
         }
 
-        const std::string& YesNo(bool value)
+        const std::string& CreatureYesNo(bool value)
         {
             return Text(value ? "Common.Yes" : "Common.No");
         }
@@ -116,8 +116,8 @@ namespace Game
                   e.SecondStatistic > 0.0f
                       ? Engine::TextFormat::Format(Text("CreatureDetails.NumberFormat"), e.SecondStatistic)
                       : Text("CreatureDetails.None"));
-        first.Add("CreatureDetails.Hunts", YesNo(e.HasFirstMarker));
-        first.Add("CreatureDetails.LaysEggs", YesNo(e.HasSecondMarker));
+        first.Add("CreatureDetails.Hunts", CreatureYesNo(e.HasFirstMarker));
+        first.Add("CreatureDetails.LaysEggs", CreatureYesNo(e.HasSecondMarker));
         first.Show(*firstNamesLabel, *firstValuesLabel);
 
         Table second;
@@ -129,7 +129,7 @@ namespace Game
                        Text("CreatureDetails.LengthUnit"));
         second.Add("CreatureDetails.Mass",
                    Engine::TextForms::FormatFloat(e.BodyValue) + Text("CreatureDetails.MassUnit"));
-        second.Add("CreatureDetails.Flies", YesNo(e.CreatureFlag));
+        second.Add("CreatureDetails.Flies", CreatureYesNo(e.CreatureFlag));
         second.Show(*secondNamesLabel, *secondValuesLabel);
 
         lootPanel->Children().Clear();

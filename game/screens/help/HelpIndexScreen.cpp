@@ -30,7 +30,7 @@ namespace Game
         constexpr std::string_view LineBreakMarker = "[br]";
         constexpr std::string_view ParagraphMarker = "[p]";
 
-        std::string Lower(std::string_view text)
+        std::string LowerCase(std::string_view text)
         {
             std::string result(text);
             std::transform(result.begin(), result.end(), result.begin(),
@@ -41,11 +41,11 @@ namespace Game
         bool IsExcluded(pugi::xml_node element, std::string_view platform)
         {
             std::string_view list = element.attribute(ExcludedPlatformsAttribute).value();
-            std::string wanted = Lower(platform);
+            std::string wanted = LowerCase(platform);
             while (true)
             {
                 size_t comma = list.find(',');
-                if (Lower(Engine::TextForms::Trim(list.substr(0, comma))) == wanted)
+                if (LowerCase(Engine::TextForms::Trim(list.substr(0, comma))) == wanted)
                     return true;
                 if (comma == std::string_view::npos)
                     return false;

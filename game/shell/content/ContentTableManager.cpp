@@ -22,7 +22,7 @@ namespace Game
             std::unordered_map<std::string, std::size_t> Index;
         };
 
-        Statics& State()
+        Statics& TableStatics()
         {
             static Statics statics;
             return statics;
@@ -41,7 +41,7 @@ namespace Game
 
     void ContentTableManager::Initialize()
     {
-        if (State().Database)
+        if (TableStatics().Database)
             throw Engine::InvalidOperationException("The template database is already loaded.");
         std::shared_ptr<Entities::TemplateDatabase> database;
         {
@@ -55,7 +55,7 @@ namespace Game
 
     void ContentTableManager::Initialize(std::shared_ptr<Entities::TemplateDatabase> database)
     {
-        Statics& state = State();
+        Statics& state = TableStatics();
         if (state.Database)
             throw Engine::InvalidOperationException("The template database is already loaded.");
         auto types = std::make_shared<Entities::TemplateTypeSet>(std::move(database));
@@ -78,29 +78,29 @@ namespace Game
 
     void ContentTableManager::Reset()
     {
-        State() = Statics();
+        TableStatics() = Statics();
     }
 
     const std::shared_ptr<Entities::TemplateTypeSet>& ContentTableManager::Database()
     {
-        if (!State().Database)
+        if (!TableStatics().Database)
             throw Engine::InvalidOperationException("The template database is not loaded.");
-        return State().Database;
+        return TableStatics().Database;
     }
 
     bool ContentTableManager::IsLoaded()
     {
-        return State().Database != nullptr;
+        return TableStatics().Database != nullptr;
     }
 
     const std::vector<std::shared_ptr<Entities::ValueTree>>& ContentTableManager::TemplateValueTrees()
     {
-        return State().Trees;
+        return TableStatics().Trees;
     }
 
     std::shared_ptr<Entities::ValueTree> ContentTableManager::FindTemplate(std::string_view name, bool throwIfNotFound)
     {
-        Statics& state = State();
+        Statics& state = TableStatics();
         auto it = state.Index.find(std::string(name));
         if (it != state.Index.end())
             return state.Trees[it->second];

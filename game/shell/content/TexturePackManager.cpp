@@ -15,15 +15,15 @@ namespace Game
 {
     namespace
     {
-        struct State
+        struct TexturePackState
         {
             std::vector<std::string> names;
             std::shared_ptr<Engine::Texture> defaultTexture;
         };
 
-        State& S()
+        TexturePackState& Packs()
         {
-            static State state;
+            static TexturePackState state;
             return state;
         }
     } // namespace
@@ -31,17 +31,17 @@ namespace Game
     void TexturePackManager::Initialize()
     {
         ContentPackManager::CreateFolder(FolderName);
-        S().defaultTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(DefaultTextureName);
+        Packs().defaultTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(DefaultTextureName);
     }
 
     const std::vector<std::string>& TexturePackManager::PackNames()
     {
-        return S().names;
+        return Packs().names;
     }
 
     void TexturePackManager::UpdatePackList()
     {
-        std::vector<std::string>& names = S().names;
+        std::vector<std::string>& names = Packs().names;
         names.clear();
         names.emplace_back();
         for (std::string& file : ContentPackManager::ListPackFiles(FolderName, ""))
@@ -115,7 +115,7 @@ namespace Game
                 Engine::Log::Warning("The texture pack \"{0}\" could not be loaded: {1}", std::string(name), e.what());
             }
         }
-        return texture ? texture : S().defaultTexture;
+        return texture ? texture : Packs().defaultTexture;
     }
 
     bool TexturePackManager::ValidateImage(const Engine::Image& image)
@@ -126,11 +126,11 @@ namespace Game
 
     const std::shared_ptr<Engine::Texture>& TexturePackManager::DefaultTexture()
     {
-        return S().defaultTexture;
+        return Packs().defaultTexture;
     }
 
     void TexturePackManager::DefaultTexture(std::shared_ptr<Engine::Texture> value)
     {
-        S().defaultTexture = std::move(value);
+        Packs().defaultTexture = std::move(value);
     }
 } // namespace Game

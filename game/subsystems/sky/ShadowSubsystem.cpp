@@ -29,8 +29,8 @@ namespace Game
 {
     namespace
     {
-        constexpr int drawOrders[] = {200};
-        constexpr int WaterContent = Contents::Water;
+        constexpr int ShadowDrawOrders[] = {200};
+        constexpr int ShadowWater = Contents::Water;
         constexpr float MaxDistance = 48.0f;
 
         // A soft round spot: opaque in the middle, fading to nothing at the rim (alpha premultiplied).
@@ -68,7 +68,7 @@ namespace Game
 
     std::span<const int> ShadowSubsystem::DrawOrders() const
     {
-        return drawOrders;
+        return ShadowDrawOrders;
     }
 
     int ShadowSubsystem::QueuedQuadsCount() const
@@ -102,7 +102,7 @@ namespace Game
                     if (!(factor > 0.0f))
                     {
                         // The water's surface ends the column's shadow; other blocks let it pass.
-                        if (content == WaterContent)
+                        if (content == ShadowWater)
                             break;
                         continue;
                     }

@@ -64,7 +64,7 @@ namespace Game
 
         // The view's fog before everything else of the view, the sky behind the world before the
         // terrain (whose orders are 0 and 100), the lightning after the terrain.
-        constexpr int drawOrders[] = {-100, -90, 105};
+        constexpr int SkyDrawOrders[] = {-100, -90, 105};
 
         // Open sky's light level by daylight (0 night .. 5 full day); a full moon lights the night more.
         constexpr int skyLightValues[6] = {3, 5, 8, 11, 13, 15};
@@ -287,7 +287,7 @@ namespace Game
 
     std::span<const int> SkySubsystem::DrawOrders() const
     {
-        return drawOrders;
+        return SkyDrawOrders;
     }
 
     const std::shared_ptr<Engine::DepthStencilState>& SkySubsystem::SkyDepthState() const
@@ -299,14 +299,14 @@ namespace Game
 
     void SkySubsystem::Draw(Camera& camera, int drawOrder)
     {
-        if (drawOrder == drawOrders[0])
+        if (drawOrder == SkyDrawOrders[0])
         {
             skyLeftToTerrain = nullptr;
             SetupViewFog(camera);
             if (!PaintsSky())
                 FillWithFogColor(camera);
         }
-        else if (drawOrder == drawOrders[1])
+        else if (drawOrder == SkyDrawOrders[1])
         {
             if (PaintsSky())
             {

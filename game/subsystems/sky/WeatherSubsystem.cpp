@@ -46,8 +46,8 @@ namespace Game
         using Engine::MathHelpers;
 
         constexpr double Never = std::numeric_limits<double>::infinity();
-        constexpr int drawOrders[] = {50};
-        constexpr int WaterContent = Contents::Water;
+        constexpr int WeatherDrawOrders[] = {50};
+        constexpr int RainWater = Contents::Water;
         constexpr int SnowContent = Contents::Snow;
         constexpr int IceContent = Contents::Ice;
 
@@ -358,7 +358,7 @@ namespace Game
 
     std::span<const int> WeatherSubsystem::DrawOrders() const
     {
-        return drawOrders;
+        return WeatherDrawOrders;
     }
 
     ViewShaftMap& WeatherSubsystem::GetViewShafts(const GameViewWidget* view)
@@ -458,7 +458,7 @@ namespace Game
             {
                 if (!random.Bool(snowProbability))
                     continue;
-                if (content == WaterContent &&
+                if (content == RainWater &&
                     terrain->ContentGenerator()->ShoreDistance(static_cast<float>(wx), static_cast<float>(wz)) > -35.0f)
                 {
                     // Still water freezes from a solid shore inwards.

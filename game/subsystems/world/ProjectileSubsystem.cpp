@@ -56,7 +56,7 @@ namespace Game
         constexpr const char* VelocityKey = "Velocity";
         constexpr const char* CreationTimeKey = "CreationTime";
 
-        constexpr int WaterContent = Contents::Water;
+        constexpr int ProjectileWater = Contents::Water;
         constexpr int MagmaContent = Contents::Magma;
         constexpr const char* SplashSound = "Audio/Splash";
         constexpr const char* BurnSound = "Audio/Burn";
@@ -198,7 +198,7 @@ namespace Game
 
     bool ProjectileSubsystem::IsWater(const Engine::Vector3& point) const
     {
-        return terrain != nullptr && HoldsFluidOf(*terrain->Terrain(), point, WaterContent);
+        return terrain != nullptr && HoldsFluidOf(*terrain->Terrain(), point, ProjectileWater);
     }
 
     bool ProjectileSubsystem::IsMagma(const Engine::Vector3& point) const

@@ -21,7 +21,7 @@ namespace Game
 
     namespace
     {
-        constexpr float Infinity = std::numeric_limits<float>::infinity();
+        constexpr float Unbounded = std::numeric_limits<float>::infinity();
 
         // The light factor of a band facing the light by weight k (1 full, negative away from it).
         float BandLight(float k, float ambientLight, float directionalLight)
@@ -36,7 +36,7 @@ namespace Game
     {
         for (int i = 0; i < 4; ++i)
             corners.Add(CornerPoint{});
-        size = Vector2(Infinity, Infinity);
+        size = Vector2(Unbounded, Unbounded);
         isTextureSmoothed = false;
         textureScale = 1.0f;
         CornerRadius(6.0f);

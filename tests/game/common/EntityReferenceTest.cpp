@@ -14,99 +14,101 @@
 
 #include <gtest/gtest.h>
 
-using Game::EntityReference;
-
-TEST(EntityReference, TextFormsRoundTrip)
+namespace EntityReferenceTests
 {
-    EntityReference bare = EntityReference::Parse("Body");
-    EXPECT_EQ(bare.Kind, 1);
-    EXPECT_EQ(bare.ComponentName, "Body");
-    EXPECT_EQ(bare.ToString(), "local:Body");
-    EXPECT_EQ(EntityReference::Parse(bare.ToString()), bare);
+    using Game::EntityReference;
 
-    struct Case
+    TEST(EntityReference, TextFormsRoundTrip)
     {
-        const char* text;
-        int kind;
-        const char* key;
-        const char* component;
-    };
-    for (const Case& c : std::vector<Case>{{"null:", 0, "", ""},
-                                           {"local:Health", 1, "", "Health"},
-                                           {"id:7", 2, "7", ""},
-                                           {"id:7:Body", 2, "7", "Body"},
-                                           {"name:Ann:Inventory", 3, "Ann", "Inventory"},
-                                           {"name:Ann", 3, "Ann", ""}})
-    {
-        EntityReference r = EntityReference::Parse(c.text);
-        EXPECT_EQ(r.Kind, c.kind) << c.text;
-        EXPECT_EQ(r.EntityKey, c.key) << c.text;
-        EXPECT_EQ(r.ComponentName, c.component) << c.text;
-        EXPECT_EQ(EntityReference::Parse(r.ToString()), r) << c.text;
+        EntityReference bare = EntityReference::Parse("Body");
+        EXPECT_EQ(bare.Kind, 1);
+        EXPECT_EQ(bare.ComponentName, "Body");
+        EXPECT_EQ(bare.ToString(), "local:Body");
+        EXPECT_EQ(EntityReference::Parse(bare.ToString()), bare);
+
+        struct Case
+        {
+            const char* text;
+            int kind;
+            const char* key;
+            const char* component;
+        };
+        for (const Case& c : std::vector<Case>{{"null:", 0, "", ""},
+                                               {"local:Health", 1, "", "Health"},
+                                               {"id:7", 2, "7", ""},
+                                               {"id:7:Body", 2, "7", "Body"},
+                                               {"name:Ann:Inventory", 3, "Ann", "Inventory"},
+                                               {"name:Ann", 3, "Ann", ""}})
+        {
+            EntityReference r = EntityReference::Parse(c.text);
+            EXPECT_EQ(r.Kind, c.kind) << c.text;
+            EXPECT_EQ(r.EntityKey, c.key) << c.text;
+            EXPECT_EQ(r.ComponentName, c.component) << c.text;
+            EXPECT_EQ(EntityReference::Parse(r.ToString()), r) << c.text;
+        }
+        for (const char* bad : {"a:b:c:d", "local:a:b", "null:x:y", "other:x"})
+            EXPECT_THROW(EntityReference::Parse(bad), Engine::Exception) << bad;
     }
-    for (const char* bad : {"a:b:c:d", "local:a:b", "null:x:y", "other:x"})
-        EXPECT_THROW(EntityReference::Parse(bad), Engine::Exception) << bad;
-}
 
-TEST(EntityReference, NullnessAndResolution)
-{
-    EXPECT_TRUE(EntityReference::Null().IsNull());
-    EXPECT_TRUE(EntityReference::Parse("local:").IsNull());
-    EXPECT_TRUE(EntityReference::Parse("id:0").IsNull());
-    EXPECT_TRUE(EntityReference::Parse("name::Body").IsNull());
-    EXPECT_FALSE(EntityReference::Parse("id:3").IsNull());
-
-    EXPECT_EQ(EntityReference::Null().ResolveEntity(nullptr, nullptr, false), nullptr);
-    EXPECT_THROW(EntityReference::Null().ResolveEntity(nullptr, nullptr, true), Engine::Exception);
-    Entities::IdEntityIndex ids;
-    EXPECT_EQ(EntityReference::Parse("id:9").ResolveEntity(nullptr, &ids, false), nullptr);
-    EXPECT_THROW(EntityReference::Parse("id:x").ResolveEntity(nullptr, &ids, false), Engine::FormatException);
-    EntityReference odd;
-    odd.Kind = 9;
-    EXPECT_THROW(odd.ResolveEntity(nullptr, &ids, false), Engine::Exception);
-}
-
-namespace
-{
-    // The name an entity carries, loaded from its template.
-    class TestNameComponent : public Game::ComponentName
+    TEST(EntityReference, NullnessAndResolution)
     {
-    public:
-        void Load(Entities::ValueTree& values, Entities::IdEntityIndex&) override
-        {
-            Name = values.GetValue<std::string>("Name");
-        }
-    };
+        EXPECT_TRUE(EntityReference::Null().IsNull());
+        EXPECT_TRUE(EntityReference::Parse("local:").IsNull());
+        EXPECT_TRUE(EntityReference::Parse("id:0").IsNull());
+        EXPECT_TRUE(EntityReference::Parse("name::Body").IsNull());
+        EXPECT_FALSE(EntityReference::Parse("id:3").IsNull());
 
-    // Answers names by walking the container's entities.
-    class TestNames : public Game::SubsystemNames
+        EXPECT_EQ(EntityReference::Null().ResolveEntity(nullptr, nullptr, false), nullptr);
+        EXPECT_THROW(EntityReference::Null().ResolveEntity(nullptr, nullptr, true), Engine::Exception);
+        Entities::IdEntityIndex ids;
+        EXPECT_EQ(EntityReference::Parse("id:9").ResolveEntity(nullptr, &ids, false), nullptr);
+        EXPECT_THROW(EntityReference::Parse("id:x").ResolveEntity(nullptr, &ids, false), Engine::FormatException);
+        EntityReference odd;
+        odd.Kind = 9;
+        EXPECT_THROW(odd.ResolveEntity(nullptr, &ids, false), Engine::Exception);
+    }
+
+    namespace
     {
-    public:
-        Entities::Entity* FindEntityByName(std::string_view name) const override
+        // The name an entity carries, loaded from its template.
+        class TestNameComponent : public Game::ComponentName
         {
-            for (const auto& entity : Container()->Entities())
-                if (auto* naming = entity->FindComponent<Game::ComponentName>(); naming && naming->Name == name)
-                    return entity.get();
-            return nullptr;
-        }
-    };
+        public:
+            void Load(Entities::ValueTree& values, Entities::IdEntityIndex&) override
+            {
+                Name = values.GetValue<std::string>("Name");
+            }
+        };
 
-    // Resolves its saved reference while the world loads, through the index of loaded ids.
-    class TestLinkComponent : public Entities::Component
-    {
-    public:
-        void Load(Entities::ValueTree& values, Entities::IdEntityIndex& ids) override
+        // Answers names by walking the container's entities.
+        class TestNames : public Game::SubsystemNames
         {
-            Reference = values.GetValue<EntityReference>("Target");
-            if (Reference.Kind == 2)
-                Target = Reference.ResolveComponent<TestNameComponent>(Entity(), &ids, true);
-        }
+        public:
+            Entities::Entity* FindEntityByName(std::string_view name) const override
+            {
+                for (const auto& entity : Container()->Entities())
+                    if (auto* naming = entity->FindComponent<Game::ComponentName>(); naming && naming->Name == name)
+                        return entity.get();
+                return nullptr;
+            }
+        };
 
-        EntityReference Reference;
-        TestNameComponent* Target = nullptr;
-    };
+        // Resolves its saved reference while the world loads, through the index of loaded ids.
+        class TestLinkComponent : public Entities::Component
+        {
+        public:
+            void Load(Entities::ValueTree& values, Entities::IdEntityIndex& ids) override
+            {
+                Reference = values.GetValue<EntityReference>("Target");
+                if (Reference.Kind == 2)
+                    Target = Reference.ResolveComponent<TestNameComponent>(Entity(), &ids, true);
+            }
 
-    const char* ReferenceTemplatesXml = R"(
+            EntityReference Reference;
+            TestNameComponent* Target = nullptr;
+        };
+
+        const char* ReferenceTemplatesXml = R"(
   <Modules><Module Name="Engine"/></Modules>
   <Objects RootGuid="00000000-0000-0000-0000-0000000000ff">
     <ContainerTemplate Name="World" Guid="00000000-0000-0000-0000-000000000010">
@@ -131,8 +133,8 @@ namespace
     </EntityTemplate>
   </Objects>)";
 
-    // Ann (saved as 7) links to Bob's name by id; Bob links to Ann by name.
-    const char* ReferenceWorldXml = R"(<World Name="World">
+        // Ann (saved as 7) links to Bob's name by id; Bob links to Ann by name.
+        const char* ReferenceWorldXml = R"(<World Name="World">
   <Entities>
     <Entity Id="7" Name="Person">
       <Values Name="Name"><Value Name="Name" Type="string" Value="Ann"/></Values>
@@ -145,79 +147,82 @@ namespace
   </Entities>
 </World>)";
 
-    std::unique_ptr<Entities::EntityContainer> BuildReferenceWorld()
-    {
-        static bool registered = []
+        std::unique_ptr<Entities::EntityContainer> BuildReferenceWorld()
         {
-            EntityReference::RegisterType();
-            Entities::EntityTypes::RegisterSubsystem<TestNames>("GameTest::Names");
-            Entities::EntityTypes::RegisterComponent<TestNameComponent>("GameTest::NameComponent");
-            Entities::EntityTypes::RegisterComponent<TestLinkComponent>("GameTest::LinkComponent");
-            return true;
-        }();
-        (void)registered;
-        auto database = Entities::XmlHelpers::LoadXmlFromString(
-            std::string("<Templates>") + EntityTests::TypesXml + ReferenceTemplatesXml + "</Templates>", false);
-        auto typeSet = std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
-        auto world = Entities::XmlHelpers::LoadXmlFromString(ReferenceWorldXml, false);
-        Entities::ContainerData data;
-        data.Load(*typeSet, world.Root(), nullptr, false);
-        return std::make_unique<Entities::EntityContainer>(typeSet, data);
-    }
+            static bool registered = []
+            {
+                EntityReference::RegisterType();
+                Entities::EntityTypes::RegisterSubsystem<TestNames>("GameTest::Names");
+                Entities::EntityTypes::RegisterComponent<TestNameComponent>("GameTest::NameComponent");
+                Entities::EntityTypes::RegisterComponent<TestLinkComponent>("GameTest::LinkComponent");
+                return true;
+            }();
+            (void)registered;
+            auto database = Entities::XmlHelpers::LoadXmlFromString(
+                std::string("<Templates>") + EntityTests::TypesXml + ReferenceTemplatesXml + "</Templates>", false);
+            auto typeSet =
+                std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
+            auto world = Entities::XmlHelpers::LoadXmlFromString(ReferenceWorldXml, false);
+            Entities::ContainerData data;
+            data.Load(*typeSet, world.Root(), nullptr, false);
+            return std::make_unique<Entities::EntityContainer>(typeSet, data);
+        }
 
-    Entities::Entity* Named(Entities::EntityContainer& container, std::string_view name)
+        Entities::Entity* Named(Entities::EntityContainer& container, std::string_view name)
+        {
+            return container.FindSubsystem<TestNames>(true)->FindEntityByName(name);
+        }
+    } // namespace
+
+    TEST(EntityReference, ResolvesThroughTheLoadIndexAndTheNamingSubsystemOfARealWorld)
     {
-        return container.FindSubsystem<TestNames>(true)->FindEntityByName(name);
+        auto world = BuildReferenceWorld();
+        Entities::Entity* ann = Named(*world, "Ann");
+        Entities::Entity* bob = Named(*world, "Bob");
+        ASSERT_NE(ann, nullptr);
+        ASSERT_NE(bob, nullptr);
+
+        // Kind 2, resolved while loading: Ann's link reached the name component of the entity saved as 9.
+        auto* annLink = ann->FindComponent<TestLinkComponent>(true);
+        EXPECT_EQ(annLink->Reference, EntityReference::Parse("id:9:Name"));
+        ASSERT_NE(annLink->Target, nullptr);
+        EXPECT_EQ(annLink->Target->Entity(), bob);
+        EXPECT_EQ(annLink->Target->Name, "Bob");
+
+        // Kind 2 from the save side: the index numbers Ann 7, the key is "7", and the load-side index
+        // of that save resolves it back to Ann.
+        Entities::EntityIdIndex saveIds({{ann, 7}, {bob, 9}});
+        EntityReference byId = EntityReference::FromId(*ann->FindComponent<TestLinkComponent>(true), saveIds);
+        EXPECT_EQ(byId.ToString(), "id:7:Link");
+        EXPECT_EQ(EntityReference::FromId(*bob, saveIds).ToString(), "id:9:");
+        EXPECT_EQ(EntityReference::FromId(*bob, Entities::EntityIdIndex()).IsNull(), true);
+        Entities::IdEntityIndex loadIds({{7, ann}, {9, bob}});
+        EXPECT_EQ(byId.ResolveEntity(bob, &loadIds, true), ann);
+        EXPECT_EQ(byId.ResolveComponent<TestLinkComponent>(bob, &loadIds, true), annLink);
+        EXPECT_EQ(EntityReference::Parse("id:8").ResolveEntity(bob, &loadIds, false), nullptr);
+        EXPECT_THROW(EntityReference::Parse("id:8").ResolveEntity(bob, &loadIds, true), Engine::Exception);
+
+        // Kind 3 through the naming subsystem; the text written and read back is again kind 3.
+        EntityReference byName = bob->FindComponent<TestLinkComponent>(true)->Reference;
+        EXPECT_EQ(byName.Kind, 3);
+        EXPECT_EQ(byName.ResolveEntity(bob, nullptr, true), ann);
+        EXPECT_EQ(byName.ResolveComponent<TestLinkComponent>(bob, nullptr, true), annLink);
+        EXPECT_EQ(byName.ResolveComponent<TestNameComponent>(bob, nullptr, false), nullptr); // named "Name", not "Link"
+        EntityReference fromName = EntityReference::FromName(*annLink);
+        EXPECT_EQ(fromName, byName);
+        EXPECT_EQ(EntityReference::Parse(fromName.ToString()).Kind, 3);
+        EXPECT_EQ(EntityReference::FromName(*bob).ToString(), "name:Bob:");
+        EXPECT_EQ(EntityReference::Parse("name:Cy").ResolveEntity(ann, nullptr, false), nullptr);
+        EXPECT_THROW(EntityReference::Parse("name:Cy").ResolveEntity(ann, nullptr, true), Engine::Exception);
+
+        // Kind 1: the context entity, and the template name of a component.
+        EXPECT_EQ(EntityReference::Local(annLink).ToString(), "local:Link");
+        EXPECT_EQ(EntityReference::Local(annLink).ResolveEntity(bob, nullptr, true), bob);
+
+        // The registered converter writes and reads the text form.
+        EXPECT_EQ(Engine::ValueTextConverter::ToText(byId), "id:7:Link");
+        EXPECT_EQ(Engine::ValueTextConverter::FromText<EntityReference>("name:Ann"),
+                  EntityReference::Parse("name:Ann"));
+        EXPECT_THROW(Engine::ValueTextConverter::FromText<EntityReference>("a:b:c:d"), Engine::Exception);
     }
-} // namespace
-
-TEST(EntityReference, ResolvesThroughTheLoadIndexAndTheNamingSubsystemOfARealWorld)
-{
-    auto world = BuildReferenceWorld();
-    Entities::Entity* ann = Named(*world, "Ann");
-    Entities::Entity* bob = Named(*world, "Bob");
-    ASSERT_NE(ann, nullptr);
-    ASSERT_NE(bob, nullptr);
-
-    // Kind 2, resolved while loading: Ann's link reached the name component of the entity saved as 9.
-    auto* annLink = ann->FindComponent<TestLinkComponent>(true);
-    EXPECT_EQ(annLink->Reference, EntityReference::Parse("id:9:Name"));
-    ASSERT_NE(annLink->Target, nullptr);
-    EXPECT_EQ(annLink->Target->Entity(), bob);
-    EXPECT_EQ(annLink->Target->Name, "Bob");
-
-    // Kind 2 from the save side: the index numbers Ann 7, the key is "7", and the load-side index
-    // of that save resolves it back to Ann.
-    Entities::EntityIdIndex saveIds({{ann, 7}, {bob, 9}});
-    EntityReference byId = EntityReference::FromId(*ann->FindComponent<TestLinkComponent>(true), saveIds);
-    EXPECT_EQ(byId.ToString(), "id:7:Link");
-    EXPECT_EQ(EntityReference::FromId(*bob, saveIds).ToString(), "id:9:");
-    EXPECT_EQ(EntityReference::FromId(*bob, Entities::EntityIdIndex()).IsNull(), true);
-    Entities::IdEntityIndex loadIds({{7, ann}, {9, bob}});
-    EXPECT_EQ(byId.ResolveEntity(bob, &loadIds, true), ann);
-    EXPECT_EQ(byId.ResolveComponent<TestLinkComponent>(bob, &loadIds, true), annLink);
-    EXPECT_EQ(EntityReference::Parse("id:8").ResolveEntity(bob, &loadIds, false), nullptr);
-    EXPECT_THROW(EntityReference::Parse("id:8").ResolveEntity(bob, &loadIds, true), Engine::Exception);
-
-    // Kind 3 through the naming subsystem; the text written and read back is again kind 3.
-    EntityReference byName = bob->FindComponent<TestLinkComponent>(true)->Reference;
-    EXPECT_EQ(byName.Kind, 3);
-    EXPECT_EQ(byName.ResolveEntity(bob, nullptr, true), ann);
-    EXPECT_EQ(byName.ResolveComponent<TestLinkComponent>(bob, nullptr, true), annLink);
-    EXPECT_EQ(byName.ResolveComponent<TestNameComponent>(bob, nullptr, false), nullptr); // named "Name", not "Link"
-    EntityReference fromName = EntityReference::FromName(*annLink);
-    EXPECT_EQ(fromName, byName);
-    EXPECT_EQ(EntityReference::Parse(fromName.ToString()).Kind, 3);
-    EXPECT_EQ(EntityReference::FromName(*bob).ToString(), "name:Bob:");
-    EXPECT_EQ(EntityReference::Parse("name:Cy").ResolveEntity(ann, nullptr, false), nullptr);
-    EXPECT_THROW(EntityReference::Parse("name:Cy").ResolveEntity(ann, nullptr, true), Engine::Exception);
-
-    // Kind 1: the context entity, and the template name of a component.
-    EXPECT_EQ(EntityReference::Local(annLink).ToString(), "local:Link");
-    EXPECT_EQ(EntityReference::Local(annLink).ResolveEntity(bob, nullptr, true), bob);
-
-    // The registered converter writes and reads the text form.
-    EXPECT_EQ(Engine::ValueTextConverter::ToText(byId), "id:7:Link");
-    EXPECT_EQ(Engine::ValueTextConverter::FromText<EntityReference>("name:Ann"), EntityReference::Parse("name:Ann"));
-    EXPECT_THROW(Engine::ValueTextConverter::FromText<EntityReference>("a:b:c:d"), Engine::Exception);
-}
+} // namespace EntityReferenceTests

@@ -30,163 +30,168 @@
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/BuildPaths.h"
 
-using namespace Game;
-
-namespace
+namespace ContentNumberingTests
 {
-    namespace fs = std::filesystem;
-    const std::string Directory = "data:Worlds/Old";
+    using namespace Game;
 
-    class ContentNumberingTest : public ::testing::Test
+    namespace
     {
-    protected:
-        void SetUp() override
-        {
-            fs::path world = fs::path(userData.Root()) / "Worlds" / "Old";
-            fs::create_directories(world.parent_path());
-            fs::copy(fs::path(Tests::SourceDir()) / "tests/game/worlds/fixtures/OldNumbering", world,
-                     fs::copy_options::recursive);
-        }
+        namespace fs = std::filesystem;
+        const std::string Directory = "data:Worlds/Old";
 
-        // The contents of the cells at y 65, z 4, x 2 .. 15, as the world's store reads them.
-        std::vector<int> Row()
+        class ContentNumberingTest : public ::testing::Test
         {
-            CompressedChunkStore store(Directory, "");
-            TerrainChunk chunk(nullptr, 0, 0);
-            EXPECT_TRUE(store.LoadChunkData(chunk));
-            store.Dispose();
-            std::vector<int> row;
-            for (int x = 2; x < 16; ++x)
-                row.push_back(CellValue::Content(chunk.ReadCellLocal(x, 65, 4)));
-            return row;
-        }
-
-        std::string WorldText()
-        {
-            std::ifstream in(Engine::FileStorage::MapPath(Directory + "/" + WorldFile::FileName, false));
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-
-        // The values of the named value elements of the world file, in document order, below
-        // the element of the path of names (Values or Entity elements named so).
-        std::vector<int> ValuesBelow(const std::vector<std::string>& path, const char* name)
-        {
-            auto document = Entities::XmlHelpers::LoadXmlFromString(WorldText(), false);
-            std::vector<pugi::xml_node> nodes{document.Root()};
-            for (const std::string& step : path)
+        protected:
+            void SetUp() override
             {
-                std::vector<pugi::xml_node> next;
-                for (pugi::xml_node node : nodes)
-                    for (pugi::xml_node child : node.children())
-                        if (std::string(child.name()) == step || child.attribute("Name").as_string() == step)
-                            next.push_back(child);
-                nodes = next;
+                fs::path world = fs::path(userData.Root()) / "Worlds" / "Old";
+                fs::create_directories(world.parent_path());
+                fs::copy(fs::path(Tests::SourceDir()) / "tests/game/worlds/fixtures/OldNumbering", world,
+                         fs::copy_options::recursive);
             }
-            std::vector<int> values;
-            std::function<void(pugi::xml_node)> visit = [&](pugi::xml_node node)
+
+            // The contents of the cells at y 65, z 4, x 2 .. 15, as the world's store reads them.
+            std::vector<int> Row()
             {
-                for (pugi::xml_node child : node.children())
+                CompressedChunkStore store(Directory, "");
+                TerrainChunk chunk(nullptr, 0, 0);
+                EXPECT_TRUE(store.LoadChunkData(chunk));
+                store.Dispose();
+                std::vector<int> row;
+                for (int x = 2; x < 16; ++x)
+                    row.push_back(CellValue::Content(chunk.ReadCellLocal(x, 65, 4)));
+                return row;
+            }
+
+            std::string WorldText()
+            {
+                std::ifstream in(Engine::FileStorage::MapPath(Directory + "/" + WorldFile::FileName, false));
+                return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+
+            // The values of the named value elements of the world file, in document order, below
+            // the element of the path of names (Values or Entity elements named so).
+            std::vector<int> ValuesBelow(const std::vector<std::string>& path, const char* name)
+            {
+                auto document = Entities::XmlHelpers::LoadXmlFromString(WorldText(), false);
+                std::vector<pugi::xml_node> nodes{document.Root()};
+                for (const std::string& step : path)
                 {
-                    if (std::string(child.name()) == "Value" && child.attribute("Name").as_string() == std::string(name))
-                        values.push_back(child.attribute("Value").as_int());
-                    visit(child);
+                    std::vector<pugi::xml_node> next;
+                    for (pugi::xml_node node : nodes)
+                        for (pugi::xml_node child : node.children())
+                            if (std::string(child.name()) == step || child.attribute("Name").as_string() == step)
+                                next.push_back(child);
+                    nodes = next;
                 }
-            };
-            for (pugi::xml_node node : nodes)
-                visit(node);
-            return values;
+                std::vector<int> values;
+                std::function<void(pugi::xml_node)> visit = [&](pugi::xml_node node)
+                {
+                    for (pugi::xml_node child : node.children())
+                    {
+                        if (std::string(child.name()) == "Value" &&
+                            child.attribute("Name").as_string() == std::string(name))
+                            values.push_back(child.attribute("Value").as_int());
+                        visit(child);
+                    }
+                };
+                for (pugi::xml_node node : nodes)
+                    visit(node);
+                return values;
+            }
+
+            GameTests::UserDataFolder userData;
+        };
+
+        // Chest, furnace, lit furnace, switch, button, memory bank, truth table, acacia trunk, stone brick
+        // slab, basalt slab, brick slab, brick stairs, cabinet, dirt.
+        const std::vector<int> OldRow = {504, 505, 506, 288, 289, 278, 279, 257, 43, 44, 45, 52, 64, 2};
+        const std::vector<int> NewRow = {45, 64, 65, 141, 142, 186, 188, 534, 530, 531, 532, 533, 535, 2};
+    } // namespace
+
+    TEST_F(ContentNumberingTest, TheMovesAreOneMapAppliedAtOnce)
+    {
+        // Every source has exactly one target, no two sources share one, and a target that is also a
+        // source (45, 64, 257) is renumbered by its own move only.
+        std::map<int, int> seen;
+        for (const auto& move : ContentNumbering::Moves)
+        {
+            EXPECT_TRUE(seen.emplace(move.From, move.To).second) << move.From;
+            EXPECT_EQ(ContentNumbering::RenumberContent(move.From), move.To);
         }
-
-        GameTests::UserDataFolder userData;
-    };
-
-    // Chest, furnace, lit furnace, switch, button, memory bank, truth table, acacia trunk, stone brick
-    // slab, basalt slab, brick slab, brick stairs, cabinet, dirt.
-    const std::vector<int> OldRow = {504, 505, 506, 288, 289, 278, 279, 257, 43, 44, 45, 52, 64, 2};
-    const std::vector<int> NewRow = {45, 64, 65, 141, 142, 186, 188, 534, 530, 531, 532, 533, 535, 2};
-} // namespace
-
-TEST_F(ContentNumberingTest, TheMovesAreOneMapAppliedAtOnce)
-{
-    // Every source has exactly one target, no two sources share one, and a target that is also a
-    // source (45, 64, 257) is renumbered by its own move only.
-    std::map<int, int> seen;
-    for (const auto& move : ContentNumbering::Moves)
-    {
-        EXPECT_TRUE(seen.emplace(move.From, move.To).second) << move.From;
-        EXPECT_EQ(ContentNumbering::RenumberContent(move.From), move.To);
+        EXPECT_EQ(ContentNumbering::RenumberContent(504), 45);
+        EXPECT_EQ(ContentNumbering::RenumberContent(45), 532);
+        EXPECT_EQ(ContentNumbering::RenumberContent(257), 534);
+        EXPECT_EQ(ContentNumbering::RenumberContent(511), 257);
+        EXPECT_EQ(ContentNumbering::RenumberContent(2), 2);
+        EXPECT_EQ(ContentNumbering::RenumberContent(530), 530);
+        // Light and data stay.
+        EXPECT_EQ(ContentNumbering::RenumberValue(CellValue::Make(288, 7, 1234)), CellValue::Make(141, 7, 1234));
     }
-    EXPECT_EQ(ContentNumbering::RenumberContent(504), 45);
-    EXPECT_EQ(ContentNumbering::RenumberContent(45), 532);
-    EXPECT_EQ(ContentNumbering::RenumberContent(257), 534);
-    EXPECT_EQ(ContentNumbering::RenumberContent(511), 257);
-    EXPECT_EQ(ContentNumbering::RenumberContent(2), 2);
-    EXPECT_EQ(ContentNumbering::RenumberContent(530), 530);
-    // Light and data stay.
-    EXPECT_EQ(ContentNumbering::RenumberValue(CellValue::Make(288, 7, 1234)), CellValue::Make(141, 7, 1234));
-}
 
-TEST_F(ContentNumberingTest, AWorldOfTheFirstNumberingIsRenumberedOnceAsItOpens)
-{
-    ASSERT_EQ(Row(), OldRow);
-    ASSERT_EQ(WorldText().find(ContentNumbering::Key), std::string::npos);
-    GameTests::LogCapture log;
-
-    WorldVersionManager::UpgradeWorld(Directory);
-    EXPECT_EQ(Row(), NewRow);
-    EXPECT_EQ(log.Count("Renumbering the contents"), 1);
-    // The chest's slots and the furnace's, and the dropped items.
-    EXPECT_EQ(ValuesBelow({"Entities", "Chest", "Chest", "Slots"}, "Value"),
-              (std::vector<int>{45, 532, 534, 142, 535, 2}));
-    EXPECT_EQ(ValuesBelow({"Entities", "Furnace", "Furnace", "Slots"}, "Value"), (std::vector<int>{534, 530}));
-    EXPECT_EQ(ValuesBelow({"Subsystems", "DroppedItems"}, "Value"), (std::vector<int>{64, 188}));
-    // The memory bank's data stays at its cell, which holds a memory bank again.
-    EXPECT_NE(WorldText().find(R"(Name="7,65,4" Type="string" Value="0123456789ABCDEF;0")"), std::string::npos);
-    // The numbering is named, the flat ground is the grass it was, and the backup is the renumbered file.
-    EXPECT_EQ(ValuesBelow({"Subsystems", "GameInfo"}, ContentNumbering::Key), (std::vector<int>{1}));
-    EXPECT_EQ(ValuesBelow({"Subsystems", "GameInfo"}, WorldSettings::Keys::TerrainBlockIndex), (std::vector<int>{8}));
-    std::ifstream backup(Engine::FileStorage::MapPath(Directory + "/" + WorldFile::BackupFileName, false));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()), WorldText());
-
-    // Opened again, nothing moves a second time: the chest at 45 is not taken for a brick slab.
-    std::string text = WorldText();
-    WorldVersionManager::UpgradeWorld(Directory);
-    EXPECT_EQ(Row(), NewRow);
-    EXPECT_EQ(WorldText(), text);
-    EXPECT_EQ(log.Count("Renumbering the contents"), 1);
-}
-
-TEST_F(ContentNumberingTest, AWorldWithoutTheKeyWhoseContentsAreOfTheCurrentNumberingIsNotRenumbered)
-{
-    WorldVersionManager::UpgradeWorld(Directory);
-    ASSERT_EQ(Row(), NewRow);
-    // A world saved between the change and the key: the current numbering, no key.
-    std::string text = WorldText();
-    std::string key = std::string(R"(<Value Name=")") + ContentNumbering::Key + R"(" Type="int" Value="1" />)";
-    std::size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.erase(at, key.size());
+    TEST_F(ContentNumberingTest, AWorldOfTheFirstNumberingIsRenumberedOnceAsItOpens)
     {
-        std::ofstream out(Engine::FileStorage::MapPath(Directory + "/" + WorldFile::FileName, false),
-                          std::ios::trunc);
-        out << text;
-    }
-    WorldVersionManager::UpgradeWorld(Directory);
-    EXPECT_EQ(Row(), NewRow);
-    EXPECT_EQ(ValuesBelow({"Entities", "Chest", "Chest", "Slots"}, "Value"),
-              (std::vector<int>{45, 532, 534, 142, 535, 2}));
-    EXPECT_EQ(ValuesBelow({"Subsystems", "GameInfo"}, ContentNumbering::Key), (std::vector<int>{1}));
-}
+        ASSERT_EQ(Row(), OldRow);
+        ASSERT_EQ(WorldText().find(ContentNumbering::Key), std::string::npos);
+        GameTests::LogCapture log;
 
-TEST_F(ContentNumberingTest, ANewWorldNamesTheCurrentNumbering)
-{
-    GameTests::LightTemplates templates;
-    WorldSettings settings;
-    settings.Name = "New";
-    std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
-    std::ifstream in(Engine::FileStorage::MapPath(directory + "/" + WorldFile::FileName, false));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find(std::string(R"(<Value Name=")") + ContentNumbering::Key + R"(" Type="int" Value="1" />)"),
-              std::string::npos)
-        << text;
-}
+        WorldVersionManager::UpgradeWorld(Directory);
+        EXPECT_EQ(Row(), NewRow);
+        EXPECT_EQ(log.Count("Renumbering the contents"), 1);
+        // The chest's slots and the furnace's, and the dropped items.
+        EXPECT_EQ(ValuesBelow({"Entities", "Chest", "Chest", "Slots"}, "Value"),
+                  (std::vector<int>{45, 532, 534, 142, 535, 2}));
+        EXPECT_EQ(ValuesBelow({"Entities", "Furnace", "Furnace", "Slots"}, "Value"), (std::vector<int>{534, 530}));
+        EXPECT_EQ(ValuesBelow({"Subsystems", "DroppedItems"}, "Value"), (std::vector<int>{64, 188}));
+        // The memory bank's data stays at its cell, which holds a memory bank again.
+        EXPECT_NE(WorldText().find(R"(Name="7,65,4" Type="string" Value="0123456789ABCDEF;0")"), std::string::npos);
+        // The numbering is named, the flat ground is the grass it was, and the backup is the renumbered file.
+        EXPECT_EQ(ValuesBelow({"Subsystems", "GameInfo"}, ContentNumbering::Key), (std::vector<int>{1}));
+        EXPECT_EQ(ValuesBelow({"Subsystems", "GameInfo"}, WorldSettings::Keys::TerrainBlockIndex),
+                  (std::vector<int>{8}));
+        std::ifstream backup(Engine::FileStorage::MapPath(Directory + "/" + WorldFile::BackupFileName, false));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()), WorldText());
+
+        // Opened again, nothing moves a second time: the chest at 45 is not taken for a brick slab.
+        std::string text = WorldText();
+        WorldVersionManager::UpgradeWorld(Directory);
+        EXPECT_EQ(Row(), NewRow);
+        EXPECT_EQ(WorldText(), text);
+        EXPECT_EQ(log.Count("Renumbering the contents"), 1);
+    }
+
+    TEST_F(ContentNumberingTest, AWorldWithoutTheKeyWhoseContentsAreOfTheCurrentNumberingIsNotRenumbered)
+    {
+        WorldVersionManager::UpgradeWorld(Directory);
+        ASSERT_EQ(Row(), NewRow);
+        // A world saved between the change and the key: the current numbering, no key.
+        std::string text = WorldText();
+        std::string key = std::string(R"(<Value Name=")") + ContentNumbering::Key + R"(" Type="int" Value="1" />)";
+        std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.erase(at, key.size());
+        {
+            std::ofstream out(Engine::FileStorage::MapPath(Directory + "/" + WorldFile::FileName, false),
+                              std::ios::trunc);
+            out << text;
+        }
+        WorldVersionManager::UpgradeWorld(Directory);
+        EXPECT_EQ(Row(), NewRow);
+        EXPECT_EQ(ValuesBelow({"Entities", "Chest", "Chest", "Slots"}, "Value"),
+                  (std::vector<int>{45, 532, 534, 142, 535, 2}));
+        EXPECT_EQ(ValuesBelow({"Subsystems", "GameInfo"}, ContentNumbering::Key), (std::vector<int>{1}));
+    }
+
+    TEST_F(ContentNumberingTest, ANewWorldNamesTheCurrentNumbering)
+    {
+        GameTests::LightTemplates templates;
+        WorldSettings settings;
+        settings.Name = "New";
+        std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+        std::ifstream in(Engine::FileStorage::MapPath(directory + "/" + WorldFile::FileName, false));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string(R"(<Value Name=")") + ContentNumbering::Key + R"(" Type="int" Value="1" />)"),
+                  std::string::npos)
+            << text;
+    }
+} // namespace ContentNumberingTests

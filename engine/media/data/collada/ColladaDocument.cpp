@@ -8,8 +8,6 @@
 
 namespace Engine
 {
-    using namespace ColladaText;
-
     namespace
     {
         void SetAttribute(pugi::xml_node element, const char* name, std::string_view value)
@@ -24,7 +22,7 @@ namespace Engine
 
         std::vector<float> TransformNumbers(pugi::xml_node element, std::size_t needed)
         {
-            std::vector<float> numbers = ParseFloats(element.text().get());
+            std::vector<float> numbers = ColladaText::ParseFloats(element.text().get());
             if (numbers.size() < needed)
                 throw IndexOutOfRangeException("Too few numbers in a COLLADA transform.");
             return numbers;
@@ -84,7 +82,7 @@ namespace Engine
 
     ColladaFloatArray::ColladaFloatArray(ColladaDocument& document, pugi::xml_node element) : ColladaNamedObject(document, element)
     {
-        Values = ParseFloats(element.text().get());
+        Values = ColladaText::ParseFloats(element.text().get());
     }
 
     void ColladaFloatArray::Save(pugi::xml_node element) const
@@ -92,17 +90,17 @@ namespace Engine
         ColladaNamedObject::Save(element);
         SetAttribute(element, "count", static_cast<std::int64_t>(Values.size()));
         std::string text;
-        AppendFloats(text, Values.data(), Values.size());
+        ColladaText::AppendFloats(text, Values.data(), Values.size());
         element.text().set(text.c_str());
     }
 
     ColladaAccessor::ColladaAccessor(ColladaDocument& document, pugi::xml_node element)
     {
-        Source = document.Resolve<ColladaFloatArray>(RequiredAttribute(element, "source"));
+        Source = document.Resolve<ColladaFloatArray>(ColladaText::RequiredAttribute(element, "source"));
         if (auto offset = element.attribute("offset"))
-            Offset = ParseInt(offset.value());
+            Offset = ColladaText::ParseInt(offset.value());
         if (auto stride = element.attribute("stride"))
-            Stride = ParseInt(stride.value());
+            Stride = ColladaText::ParseInt(stride.value());
     }
 
     void ColladaAccessor::Save(pugi::xml_node element) const
@@ -135,9 +133,9 @@ namespace Engine
 
     ColladaVertices::ColladaVertices(ColladaDocument& document, pugi::xml_node element) : ColladaNamedObject(document, element)
     {
-        pugi::xml_node input = RequiredChild(element, "input");
-        Semantic = RequiredAttribute(input, "semantic");
-        Source = document.Resolve<ColladaSource>(RequiredAttribute(input, "source"));
+        pugi::xml_node input = ColladaText::RequiredChild(element, "input");
+        Semantic = ColladaText::RequiredAttribute(input, "semantic");
+        Source = document.Resolve<ColladaSource>(ColladaText::RequiredAttribute(input, "source"));
     }
 
     void ColladaVertices::Save(pugi::xml_node element) const
@@ -150,11 +148,11 @@ namespace Engine
 
     ColladaInput::ColladaInput(ColladaDocument& document, pugi::xml_node element)
     {
-        Offset = ParseInt(RequiredAttribute(element, "offset"));
-        Semantic = RequiredAttribute(element, "semantic");
+        Offset = ColladaText::ParseInt(ColladaText::RequiredAttribute(element, "offset"));
+        Semantic = ColladaText::RequiredAttribute(element, "semantic");
         if (auto set = element.attribute("set"))
-            Set = ParseInt(set.value());
-        std::string_view reference = RequiredAttribute(element, "source");
+            Set = ColladaText::ParseInt(set.value());
+        std::string_view reference = ColladaText::RequiredAttribute(element, "source");
         auto* target = document.Resolve<ColladaNamedObject>(reference);
         if (auto* vertices = dynamic_cast<ColladaVertices*>(target))
         {
@@ -182,12 +180,12 @@ namespace Engine
             Inputs.emplace_back(document, input);
         for (pugi::xml_node counts : element.children("vcount"))
         {
-            auto values = ParseInts(counts.text().get());
+            auto values = ColladaText::ParseInts(counts.text().get());
             VertexCounts.insert(VertexCounts.end(), values.begin(), values.end());
         }
         for (pugi::xml_node p : element.children("p"))
         {
-            auto values = ParseInts(p.text().get());
+            auto values = ColladaText::ParseInts(p.text().get());
             Indices.insert(Indices.end(), values.begin(), values.end());
         }
     }
@@ -213,7 +211,7 @@ namespace Engine
     {
         for (pugi::xml_node source : element.children("source"))
             Sources.push_back(std::make_unique<ColladaSource>(document, source));
-        Vertices = std::make_unique<ColladaVertices>(document, RequiredChild(element, "vertices"));
+        Vertices = std::make_unique<ColladaVertices>(document, ColladaText::RequiredChild(element, "vertices"));
         for (const char* kind : {"polylist", "polygons", "triangles"})
             for (pugi::xml_node primitives : element.children(kind))
                 Primitives.emplace_back(document, primitives);
@@ -256,7 +254,7 @@ namespace Engine
             else if (std::strcmp(child.name(), "node") == 0)
                 Children.push_back(std::make_unique<ColladaNode>(document, child, depth + 1));
             else if (std::strcmp(child.name(), "instance_geometry") == 0)
-                Instances.push_back(document.Resolve<ColladaGeometry>(RequiredAttribute(child, "url")));
+                Instances.push_back(document.Resolve<ColladaGeometry>(ColladaText::RequiredAttribute(child, "url")));
         }
     }
 
@@ -267,7 +265,7 @@ namespace Engine
         const float values[16] = {t.M11, t.M12, t.M13, t.M14, t.M21, t.M22, t.M23, t.M24,
                                   t.M31, t.M32, t.M33, t.M34, t.M41, t.M42, t.M43, t.M44};
         std::string text;
-        AppendFloats(text, values, 16);
+        ColladaText::AppendFloats(text, values, 16);
         ColladaModelFormat::AddElement(element, "matrix").text().set(text.c_str());
         for (const auto& child : Children)
             child->Save(ColladaModelFormat::AddElement(element, "node"));
@@ -300,14 +298,14 @@ namespace Engine
     {
         if (auto unit = element.child("unit"))
             if (auto meter = unit.attribute("meter"))
-                UnitMeter = ParseFloat(meter.value());
+                UnitMeter = ColladaText::ParseFloat(meter.value());
     }
 
     void ColladaAsset::Save(pugi::xml_node element) const
     {
         pugi::xml_node unit = ColladaModelFormat::AddElement(element, "unit");
         SetAttribute(unit, "name", "meter");
-        SetAttribute(unit, "meter", FormatFloat(UnitMeter));
+        SetAttribute(unit, "meter", ColladaText::FormatFloat(UnitMeter));
     }
 
     ColladaLibraryGeometries::ColladaLibraryGeometries(ColladaDocument& document, pugi::xml_node element)
@@ -336,8 +334,9 @@ namespace Engine
 
     ColladaScene::ColladaScene(ColladaDocument& document, pugi::xml_node element)
     {
-        pugi::xml_node instance = RequiredChild(element, "instance_visual_scene");
-        VisualScene = document.Resolve<ColladaVisualScene>(RequiredAttribute(instance, "url"), ColladaDocument::VisualSceneSuffix);
+        pugi::xml_node instance = ColladaText::RequiredChild(element, "instance_visual_scene");
+        VisualScene = document.Resolve<ColladaVisualScene>(ColladaText::RequiredAttribute(instance, "url"),
+                                                           ColladaDocument::VisualSceneSuffix);
     }
 
     void ColladaScene::Save(pugi::xml_node element) const
@@ -350,12 +349,12 @@ namespace Engine
 
     ColladaDocument::ColladaDocument(pugi::xml_node root)
     {
-        Asset = ColladaAsset(*this, RequiredChild(root, "asset"));
+        Asset = ColladaAsset(*this, ColladaText::RequiredChild(root, "asset"));
         for (pugi::xml_node library : root.children("library_geometries"))
             GeometryLibraries.push_back(std::make_unique<ColladaLibraryGeometries>(*this, library));
         for (pugi::xml_node library : root.children("library_visual_scenes"))
             VisualSceneLibraries.push_back(std::make_unique<ColladaLibraryVisualScenes>(*this, library));
-        Scene = ColladaScene(*this, RequiredChild(root, "scene"));
+        Scene = ColladaScene(*this, ColladaText::RequiredChild(root, "scene"));
     }
 
     void ColladaDocument::Save(pugi::xml_node root) const
@@ -388,4 +387,4 @@ namespace Engine
     {
         throw InvalidCastException("The COLLADA reference names an object of another kind: " + std::string(reference));
     }
-}
+} // namespace Engine

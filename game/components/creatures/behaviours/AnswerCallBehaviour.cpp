@@ -17,7 +17,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* GoToCaller = "GoToCaller";
     } // namespace
 

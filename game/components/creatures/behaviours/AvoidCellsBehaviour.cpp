@@ -22,8 +22,8 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Move = "Move";
+        using BehaviourStates::Inactive;
+        using BehaviourStates::Move;
         constexpr const char* Circle = "Circle";
     } // namespace
 

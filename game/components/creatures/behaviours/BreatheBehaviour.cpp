@@ -28,7 +28,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* Surface = "Surface";
         constexpr const char* Blow = "Blow";
     } // namespace

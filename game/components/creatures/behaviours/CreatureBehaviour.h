@@ -120,6 +120,7 @@ namespace Game
         inline constexpr const char* Stuck = "Stuck";
         inline constexpr const char* LookAround = "LookAround";
         inline constexpr const char* Flee = "Flee";
+        inline constexpr const char* Pause = "Pause";
     } // namespace BehaviourStates
 
     // Adds the plain idle state to the behaviour's machine: nothing happens in it, and the machine

@@ -25,7 +25,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* Settle = "Settle";
         constexpr const char* DigIn = "DigIn";
     } // namespace

@@ -24,8 +24,8 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Move = "Move";
+        using BehaviourStates::Inactive;
+        using BehaviourStates::Move;
         constexpr const char* Retarget = "Retarget";
         constexpr const char* Eat = "Eat";
     } // namespace

@@ -28,9 +28,9 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Flee = "Flee";
-        constexpr int WaterContent = Contents::Water;
+        using BehaviourStates::Flee;
+        using BehaviourStates::Inactive;
+        constexpr int FleeWater = Contents::Water;
 
         Vector2 Flat(const Vector3& v)
         {
@@ -48,7 +48,7 @@ namespace Game
         for (int y = 255; y >= 0; --y)
         {
             int c = CellValue::Content(column[y]);
-            if (c == WaterContent || BlockRegistry::Block(c)->IsCollidable)
+            if (c == FleeWater || BlockRegistry::Block(c)->IsCollidable)
             {
                 content = c;
                 return y;
@@ -190,7 +190,7 @@ namespace Game
             s -= path.Distance(Flat(*centre));
         if (noiseAt)
             s += 1.5f * path.Distance(Flat(*noiseAt));
-        if (content == WaterContent)
+        if (content == FleeWater)
             s -= 4.0f;
         return s;
     }

@@ -20,8 +20,8 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Stuck = "Stuck";
+        using BehaviourStates::Inactive;
+        using BehaviourStates::Stuck;
         constexpr const char* Regroup = "Regroup";
     } // namespace
 

@@ -24,9 +24,9 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* LookAround = "LookAround";
-        constexpr const char* Move = "Move";
+        using BehaviourStates::Move;
         constexpr const char* Walk = "Walk";
     } // namespace
 

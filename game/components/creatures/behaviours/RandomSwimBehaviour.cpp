@@ -17,8 +17,8 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Stuck = "Stuck";
+        using BehaviourStates::Inactive;
+        using BehaviourStates::Stuck;
         constexpr const char* Swim = "Swim";
     } // namespace
 

@@ -31,8 +31,8 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Pause = "Pause";
+        using BehaviourStates::Inactive;
+        using BehaviourStates::Pause;
         constexpr const char* Ridden = "Ridden";
         constexpr const char* Buck = "Buck";
         constexpr const char* Bolt = "Bolt";

@@ -20,7 +20,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* Stampede = "Stampede";
     } // namespace
 

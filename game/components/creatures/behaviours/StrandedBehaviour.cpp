@@ -19,7 +19,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* Flop = "Flop";
     } // namespace
 

@@ -23,7 +23,7 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
+        using BehaviourStates::Inactive;
         constexpr const char* Escape = "Escape";
 
         Vector2 Flat(const Vector3& v)

@@ -28,7 +28,7 @@ namespace Game
     namespace
     {
         constexpr const char* Feed = "Feed";
-        constexpr const char* Pause = "Pause";
+        using BehaviourStates::Pause;
         constexpr const char* Graze = "Graze";
 
         // The first free cell above the highest filled cell of the column under the point. Until the

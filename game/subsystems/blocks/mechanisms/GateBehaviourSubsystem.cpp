@@ -16,7 +16,7 @@ namespace Game
 {
     namespace
     {
-        Engine::RandomGenerator& SoundRandom()
+        Engine::RandomGenerator& GateSoundRandom()
         {
             static Engine::RandomGenerator random;
             return random;
@@ -52,8 +52,8 @@ namespace Game
         const int value = TerrainSubsystem()->Terrain()->ReadCell(x, y, z);
         if (!IsGate(value))
             return false;
-        HingedBlockBehaviour::SetOpen(*TerrainSubsystem(), audio, SoundRandom(), value, x, y, z, open, OpenSoundName,
-                                      CloseSoundName);
+        HingedBlockBehaviour::SetOpen(*TerrainSubsystem(), audio, GateSoundRandom(), value, x, y, z, open,
+                                      OpenSoundName, CloseSoundName);
         return true;
     }
 

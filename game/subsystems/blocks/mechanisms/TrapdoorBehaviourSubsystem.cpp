@@ -19,7 +19,7 @@ namespace Game
     {
         constexpr std::array<int, 2> handled{HingedHatchABlock::Index, HingedHatchBBlock::Index};
 
-        Engine::RandomGenerator& SoundRandom()
+        Engine::RandomGenerator& TrapdoorSoundRandom()
         {
             static Engine::RandomGenerator random;
             return random;
@@ -62,7 +62,7 @@ namespace Game
         const int data = HingedHatchBlockBase::SetOpen(CellValue::Data(value), open);
         TerrainSubsystem()->ChangeCell(x, y, z, CellValue::WithData(value, data), true);
         AudioSubsystem* audio = Container()->FindSubsystem<AudioSubsystem>(true);
-        audio->PlayPositionedSound(open ? OpenSound : CloseSound, 0.7f, SoundRandom().Float(-0.1f, 0.1f),
+        audio->PlayPositionedSound(open ? OpenSound : CloseSound, 0.7f, TrapdoorSoundRandom().Float(-0.1f, 0.1f),
                                    Engine::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
                                    4.0f, true);
         return true;

@@ -8,11 +8,12 @@
 
 namespace Tests
 {
-    // A forward-only stream over bytes: it refuses every seek, like a pipe.
-    class ForwardOnlyStream : public std::istream
+    // A forward-only stream over bytes, read one byte at a time: it refuses every seek, like a pipe.
+    class ForwardOnlyByteStream : public std::istream
     {
     public:
-        explicit ForwardOnlyStream(std::vector<std::uint8_t> bytes) : std::istream(nullptr), buffer(std::move(bytes))
+        explicit ForwardOnlyByteStream(std::vector<std::uint8_t> bytes)
+            : std::istream(nullptr), buffer(std::move(bytes))
         {
             rdbuf(&buffer);
         }
@@ -41,4 +42,4 @@ namespace Tests
         };
         Buffer buffer;
     };
-}
+} // namespace Tests

@@ -70,342 +70,366 @@
 #include <string>
 #include <vector>
 
-using namespace Game;
-using InterfaceTests::InterfaceGlTest;
-
-namespace
+namespace TextPlacementGlTests
 {
-    struct WindowSize
-    {
-        int Width;
-        int Height;
-    };
-    constexpr WindowSize Sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}};
-    // The screens that need no parameters.
-    const char* const MenuScreens[] = {ScreenManager::TitleScreenName,
-                                       ScreenManager::WorldListScreenName,
-                                       ScreenManager::WorldCreationScreenName,
-                                       ScreenManager::HelpScreenName,
-                                       ScreenManager::BlockCatalogScreenName,
-                                       ScreenManager::CreatureListScreenName,
-                                       ScreenManager::ContentMenuScreenName,
-                                       ScreenManager::InstalledContentScreenName,
-                                       ScreenManager::CloudBrowserScreenName,
-                                       ScreenManager::CommunityContentScreenName,
-                                       ScreenManager::SettingsMenuScreenName,
-                                       ScreenManager::GraphicsSettingsScreenName,
-                                       ScreenManager::ViewSettingsScreenName,
-                                       ScreenManager::InterfaceSettingsScreenName,
-                                       ScreenManager::TerrainThreadSettingsScreenName,
-                                       ScreenManager::SoundSettingsScreenName,
-                                       ScreenManager::ControlsSettingsScreenName};
+    using namespace Game;
+    using InterfaceTests::InterfaceGlTest;
 
-    class TextPlacementGlTest : public InterfaceGlTest
+    namespace
     {
-    protected:
-        void SetUp() override
+        struct WindowSize
         {
-            InterfaceGlTest::SetUp();
-            dataHome.Set(data.Path());
-            static bool once = []
+            int Width;
+            int Height;
+        };
+        constexpr WindowSize Sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}};
+        // The screens that need no parameters.
+        const char* const MenuScreens[] = {ScreenManager::TitleScreenName,
+                                           ScreenManager::WorldListScreenName,
+                                           ScreenManager::WorldCreationScreenName,
+                                           ScreenManager::HelpScreenName,
+                                           ScreenManager::BlockCatalogScreenName,
+                                           ScreenManager::CreatureListScreenName,
+                                           ScreenManager::ContentMenuScreenName,
+                                           ScreenManager::InstalledContentScreenName,
+                                           ScreenManager::CloudBrowserScreenName,
+                                           ScreenManager::CommunityContentScreenName,
+                                           ScreenManager::SettingsMenuScreenName,
+                                           ScreenManager::GraphicsSettingsScreenName,
+                                           ScreenManager::ViewSettingsScreenName,
+                                           ScreenManager::InterfaceSettingsScreenName,
+                                           ScreenManager::TerrainThreadSettingsScreenName,
+                                           ScreenManager::SoundSettingsScreenName,
+                                           ScreenManager::ControlsSettingsScreenName};
+
+        class TextPlacementGlTest : public InterfaceGlTest
+        {
+        protected:
+            void SetUp() override
             {
-                GameTests::InitializeBlocks();
-                RegisterGameTypes();
-                if (!ContentTableManager::IsLoaded())
-                    ContentTableManager::Initialize();
-                CraftingRecipeBook::Initialize();
-                TextureAtlas::LoadAtlases();
-                return true;
-            }();
-            (void)once;
-            WorldStore::Initialize();
-            TexturePackManager::Initialize();
-            SkinPackManager::Initialize();
-            DesignPackManager::Initialize();
-            for (const char* name : {"Green Hills", "Wide Meadows 2"})
-            {
-                WorldSettings settings;
-                settings.Name = name;
-                WorldStore::CreateWorld(settings);
+                InterfaceGlTest::SetUp();
+                dataHome.Set(data.Path());
+                static bool once = []
+                {
+                    GameTests::InitializeBlocks();
+                    RegisterGameTypes();
+                    if (!ContentTableManager::IsLoaded())
+                        ContentTableManager::Initialize();
+                    CraftingRecipeBook::Initialize();
+                    TextureAtlas::LoadAtlases();
+                    return true;
+                }();
+                (void)once;
+                WorldStore::Initialize();
+                TexturePackManager::Initialize();
+                SkinPackManager::Initialize();
+                DesignPackManager::Initialize();
+                for (const char* name : {"Green Hills", "Wide Meadows 2"})
+                {
+                    WorldSettings settings;
+                    settings.Name = name;
+                    WorldStore::CreateWorld(settings);
+                }
+                auto add = [](const char* name, std::shared_ptr<Screen> screen)
+                { ScreenManager::AddScreen(name, screen); };
+                add(ScreenManager::TitleScreenName, std::make_shared<TitleMenuScreen>());
+                add(ScreenManager::WorldListScreenName, std::make_shared<WorldListScreen>());
+                add(ScreenManager::WorldCreationScreenName, std::make_shared<WorldCreationScreen>());
+                add(ScreenManager::WorldOptionsScreenName, std::make_shared<WorldOptionsScreen>());
+                add(ScreenManager::WorldPropertiesScreenName, std::make_shared<WorldPropertiesScreen>());
+                add(ScreenManager::HelpScreenName, help = std::make_shared<HelpIndexScreen>());
+                add(ScreenManager::HelpPageScreenName, std::make_shared<HelpPageScreen>());
+                add(ScreenManager::BlockCatalogScreenName, catalog = std::make_shared<BlockCatalogScreen>());
+                add(BlockCatalogScreen::BlockDescriptionScreenName, std::make_shared<BlockDescriptionScreen>());
+                add(BlockCatalogScreen::BlockRecipesScreenName, std::make_shared<BlockRecipesScreen>());
+                add(ScreenManager::CreatureListScreenName, creatures = std::make_shared<CreatureListScreen>());
+                add(CreatureListScreen::CreatureDetailsScreenName, std::make_shared<CreatureDetailsScreen>());
+                add(ScreenManager::ContentMenuScreenName, std::make_shared<ContentMenuScreen>());
+                add(ScreenManager::InstalledContentScreenName, std::make_shared<InstalledContentScreen>());
+                add(ScreenManager::CloudBrowserScreenName, std::make_shared<CloudBrowserScreen>());
+                add(ScreenManager::CommunityContentScreenName, std::make_shared<CommunityContentScreen>());
+                add(ScreenManager::SettingsMenuScreenName, std::make_shared<SettingsMenuScreen>());
+                add(ScreenManager::GraphicsSettingsScreenName, std::make_shared<GraphicsSettingsScreen>());
+                add(ScreenManager::ViewSettingsScreenName, std::make_shared<ViewSettingsScreen>());
+                add(ScreenManager::InterfaceSettingsScreenName, std::make_shared<InterfaceSettingsScreen>());
+                add(ScreenManager::TerrainThreadSettingsScreenName, std::make_shared<TerrainThreadSettingsScreen>());
+                add(ScreenManager::SoundSettingsScreenName, std::make_shared<SoundSettingsScreen>());
+                add(ScreenManager::ControlsSettingsScreenName, std::make_shared<ControlsSettingsScreen>());
             }
-            auto add = [](const char* name, std::shared_ptr<Screen> screen) { ScreenManager::AddScreen(name, screen); };
-            add(ScreenManager::TitleScreenName, std::make_shared<TitleMenuScreen>());
-            add(ScreenManager::WorldListScreenName, std::make_shared<WorldListScreen>());
-            add(ScreenManager::WorldCreationScreenName, std::make_shared<WorldCreationScreen>());
-            add(ScreenManager::WorldOptionsScreenName, std::make_shared<WorldOptionsScreen>());
-            add(ScreenManager::WorldPropertiesScreenName, std::make_shared<WorldPropertiesScreen>());
-            add(ScreenManager::HelpScreenName, help = std::make_shared<HelpIndexScreen>());
-            add(ScreenManager::HelpPageScreenName, std::make_shared<HelpPageScreen>());
-            add(ScreenManager::BlockCatalogScreenName, catalog = std::make_shared<BlockCatalogScreen>());
-            add(BlockCatalogScreen::BlockDescriptionScreenName, std::make_shared<BlockDescriptionScreen>());
-            add(BlockCatalogScreen::BlockRecipesScreenName, std::make_shared<BlockRecipesScreen>());
-            add(ScreenManager::CreatureListScreenName, creatures = std::make_shared<CreatureListScreen>());
-            add(CreatureListScreen::CreatureDetailsScreenName, std::make_shared<CreatureDetailsScreen>());
-            add(ScreenManager::ContentMenuScreenName, std::make_shared<ContentMenuScreen>());
-            add(ScreenManager::InstalledContentScreenName, std::make_shared<InstalledContentScreen>());
-            add(ScreenManager::CloudBrowserScreenName, std::make_shared<CloudBrowserScreen>());
-            add(ScreenManager::CommunityContentScreenName, std::make_shared<CommunityContentScreen>());
-            add(ScreenManager::SettingsMenuScreenName, std::make_shared<SettingsMenuScreen>());
-            add(ScreenManager::GraphicsSettingsScreenName, std::make_shared<GraphicsSettingsScreen>());
-            add(ScreenManager::ViewSettingsScreenName, std::make_shared<ViewSettingsScreen>());
-            add(ScreenManager::InterfaceSettingsScreenName, std::make_shared<InterfaceSettingsScreen>());
-            add(ScreenManager::TerrainThreadSettingsScreenName, std::make_shared<TerrainThreadSettingsScreen>());
-            add(ScreenManager::SoundSettingsScreenName, std::make_shared<SoundSettingsScreen>());
-            add(ScreenManager::ControlsSettingsScreenName, std::make_shared<ControlsSettingsScreen>());
-        }
 
-        void TearDown() override
-        {
-            InterfaceGlTest::TearDown();
-            dataHome.Restore();
-        }
+            void TearDown() override
+            {
+                InterfaceGlTest::TearDown();
+                dataHome.Restore();
+            }
 
-        // Frames of a tenth of a second, the longest step a screen's switch takes, until the
-        // condition holds: a switch's fade then takes three frames instead of fifteen. What is
-        // checked is the screen once it stands, after two more frames of the usual length.
-        bool FadeFramesUntil(const std::function<bool()>& condition)
-        {
-            const float saved = Engine::Time::FrameDuration;
-            Engine::Time::FrameDuration = 0.1f;
-            bool done = FramesUntil(condition);
-            Engine::Time::FrameDuration = saved;
-            return done;
-        }
+            // Frames of a tenth of a second, the longest step a screen's switch takes, until the
+            // condition holds: a switch's fade then takes three frames instead of fifteen. What is
+            // checked is the screen once it stands, after two more frames of the usual length.
+            bool FadeFramesUntil(const std::function<bool()>& condition)
+            {
+                const float saved = Engine::Time::FrameDuration;
+                Engine::Time::FrameDuration = 0.1f;
+                bool done = FramesUntil(condition);
+                Engine::Time::FrameDuration = saved;
+                return done;
+            }
 
-        void Switch(const std::string& name, const ScreenParameters& parameters = {})
-        {
-            DialogManager::Reset();
-            ScreenManager::SwitchScreen(name, parameters);
-            ASSERT_TRUE(FadeFramesUntil([] { return !ScreenManager::IsTransitioning(); }));
-            Frames(2);
-        }
+            void Switch(const std::string& name, const ScreenParameters& parameters = {})
+            {
+                DialogManager::Reset();
+                ScreenManager::SwitchScreen(name, parameters);
+                ASSERT_TRUE(FadeFramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+                Frames(2);
+            }
 
-        void ShowDialog(const std::shared_ptr<Dialog>& dialog)
-        {
-            DialogManager::ShowDialog(nullptr, dialog);
-            ASSERT_TRUE(
-                FadeFramesUntil([&] { return DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f; }));
-            Frames(2);
-        }
+            void ShowDialog(const std::shared_ptr<Dialog>& dialog)
+            {
+                DialogManager::ShowDialog(nullptr, dialog);
+                ASSERT_TRUE(
+                    FadeFramesUntil([&] { return DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f; }));
+                Frames(2);
+            }
 
-        // Checks the shown screen and its dialogs; saves the picture under the scene's name.
-        void Check(const std::string& scene, WindowSize size, bool save = true)
-        {
-            SCOPED_TRACE(scene);
-            auto layers = InterfaceTests::CollectTextLayers(
-                *ScreenManager::RootWidget(), Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)));
-            std::size_t texts = 0;
-            for (const auto& layer : layers)
-                texts += layer.Texts.size();
-            EXPECT_GT(texts, 0u) << scene << " shows no text at all";
-            auto faults = InterfaceTests::TextFaults(layers);
-            EXPECT_TRUE(faults.empty()) << scene << " at " << size.Width << "x" << size.Height << ":"
-                                        << InterfaceTests::JoinFaults(faults);
-            if (save)
-                Save(*Picture(), ("text_" + scene + "_" + std::to_string(size.Width) + "x" +
-                                  std::to_string(size.Height) + ".png")
-                                     .c_str());
-        }
+            // Checks the shown screen and its dialogs; saves the picture under the scene's name.
+            void Check(const std::string& scene, WindowSize size, bool save = true)
+            {
+                SCOPED_TRACE(scene);
+                auto layers = InterfaceTests::CollectTextLayers(
+                    *ScreenManager::RootWidget(),
+                    Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)));
+                std::size_t texts = 0;
+                for (const auto& layer : layers)
+                    texts += layer.Texts.size();
+                EXPECT_GT(texts, 0u) << scene << " shows no text at all";
+                auto faults = InterfaceTests::TextFaults(layers);
+                EXPECT_TRUE(faults.empty())
+                    << scene << " at " << size.Width << "x" << size.Height << ":" << InterfaceTests::JoinFaults(faults);
+                if (save)
+                    Save(*Picture(), ("text_" + scene + "_" + std::to_string(size.Width) + "x" +
+                                      std::to_string(size.Height) + ".png")
+                                         .c_str());
+            }
 
-        static std::vector<ListItem> Items(ListPanelWidget& list)
-        {
-            std::vector<ListItem> items;
-            for (int k = 0; k < list.Items().Count(); ++k)
-                items.push_back(list.Items()[k]);
-            return items;
-        }
+            static std::vector<ListItem> Items(ListPanelWidget& list)
+            {
+                std::vector<ListItem> items;
+                for (int k = 0; k < list.Items().Count(); ++k)
+                    items.push_back(list.Items()[k]);
+                return items;
+            }
 
-        Tests::TempFolder data;
-        Tests::DataHomeSetting dataHome;
-        std::shared_ptr<HelpIndexScreen> help;
-        std::shared_ptr<BlockCatalogScreen> catalog;
-        std::shared_ptr<CreatureListScreen> creatures;
-        WorldPalette palette;
-    };
-} // namespace
+            Tests::TempFolder data;
+            Tests::DataHomeSetting dataHome;
+            std::shared_ptr<HelpIndexScreen> help;
+            std::shared_ptr<BlockCatalogScreen> catalog;
+            std::shared_ptr<CreatureListScreen> creatures;
+            WorldPalette palette;
+        };
+    } // namespace
 
-TEST_F(TextPlacementGlTest, EveryScreenKeepsItsTextsInTheirBoxesAndApart)
-{
-    for (WindowSize size : Sizes)
+    TEST_F(TextPlacementGlTest, EveryScreenKeepsItsTextsInTheirBoxesAndApart)
     {
-        UseTargetSize(size.Width, size.Height);
-        for (const char* name : MenuScreens)
+        for (WindowSize size : Sizes)
         {
-            Switch(ScreenManager::TitleScreenName);
-            Switch(name);
-            Check(name, size);
-        }
-        auto settings = std::make_shared<WorldSettings>();
-        settings->Name = "Green Hills";
-        Switch(ScreenManager::WorldOptionsScreenName, {settings, false});
-        Check(ScreenManager::WorldOptionsScreenName, size);
-        Switch(ScreenManager::WorldPropertiesScreenName, {std::string("Green Hills"), settings});
-        Check(ScreenManager::WorldPropertiesScreenName, size);
+            UseTargetSize(size.Width, size.Height);
+            for (const char* name : MenuScreens)
+            {
+                Switch(ScreenManager::TitleScreenName);
+                Switch(name);
+                Check(name, size);
+            }
+            auto settings = std::make_shared<WorldSettings>();
+            settings->Name = "Green Hills";
+            Switch(ScreenManager::WorldOptionsScreenName, {settings, false});
+            Check(ScreenManager::WorldOptionsScreenName, size);
+            Switch(ScreenManager::WorldPropertiesScreenName, {std::string("Green Hills"), settings});
+            Check(ScreenManager::WorldPropertiesScreenName, size);
 
+            Switch(ScreenManager::HelpScreenName);
+            auto topics = Items(help->TopicsList());
+            ASSERT_FALSE(topics.empty());
+            Switch(ScreenManager::HelpPageScreenName, {*topics[0].As<std::shared_ptr<const HelpTopic>>()});
+            Check(ScreenManager::HelpPageScreenName, size);
+
+            Switch(ScreenManager::BlockCatalogScreenName);
+            auto blocks = Items(catalog->BlocksList());
+            ASSERT_FALSE(blocks.empty());
+            Switch(BlockCatalogScreen::BlockDescriptionScreenName, {*blocks[0].As<int>(), blocks});
+            Check(BlockCatalogScreen::BlockDescriptionScreenName, size);
+            Switch(BlockCatalogScreen::BlockRecipesScreenName, {*blocks[0].As<int>()});
+            Check(BlockCatalogScreen::BlockRecipesScreenName, size);
+
+            Switch(ScreenManager::CreatureListScreenName);
+            auto entries = Items(creatures->CreaturesList());
+            ASSERT_FALSE(entries.empty());
+            Switch(CreatureListScreen::CreatureDetailsScreenName,
+                   {*entries[0].As<std::shared_ptr<const CreatureEntry>>(), entries});
+            Check(CreatureListScreen::CreatureDetailsScreenName, size);
+        }
+    }
+
+    TEST_F(TextPlacementGlTest, TheStatisticsLineOfAMenuScreenStandsInItsCornerClearOfItsTextsAndButtons)
+    {
+        // As wide as the line gets: memory figures of four digits.
+        const std::string widest = "9999MB 9999MB 100% 60fps";
+        bool saved = SettingsManager::DisplayStatisticsText();
+        for (WindowSize size : Sizes)
+        {
+            UseTargetSize(size.Width, size.Height);
+            Engine::BoundingRectangle line = PerformanceStats::TextBounds(size.Width, size.Height, widest, false);
+            EXPECT_LE(line.Min.Y, 1.0f) << "in the top corner";
+            EXPECT_GT(line.Min.X, size.Width / 2.0f);
+            for (const char* name : MenuScreens)
+            {
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.Width) + "x" +
+                             std::to_string(size.Height));
+                Switch(name);
+                auto layers = InterfaceTests::CollectTextLayers(
+                    *ScreenManager::RootWidget(),
+                    Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)));
+                for (const auto& text : layers[0].Texts)
+                    EXPECT_TRUE(InterfaceTests::TextPlacementDetail::IsEmpty(
+                        InterfaceTests::TextPlacementDetail::Intersect(text.Shown, line)))
+                        << "the statistics line is over \"" << text.Label->Text() << "\"";
+                for (const auto& button : layers[0].Buttons)
+                    EXPECT_TRUE(InterfaceTests::TextPlacementDetail::IsEmpty(
+                        InterfaceTests::TextPlacementDetail::Intersect(button.Shown, line)))
+                        << "the statistics line is over the button " << button.Where;
+            }
+            // The line as the game draws it over the last screen.
+            SettingsManager::DisplayStatisticsText(true);
+            Engine::GraphicsDevice::RenderTarget(target);
+            PerformanceStats::Draw();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            Save(
+                *Picture(),
+                ("text_statistics_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png").c_str());
+            SettingsManager::DisplayStatisticsText(saved);
+        }
+    }
+
+    TEST_F(TextPlacementGlTest, EveryHelpPageBlockAndCreatureDescriptionStaysInItsBox)
+    {
+        // The interface is as wide at every window size: the shortest window shows the least. Each page
+        // is entered on the shown screen, and checked when it shows texts not checked before (many
+        // values of a block read alike).
+        WindowSize size = Sizes[0];
+        UseTargetSize(size.Width, size.Height);
+        std::set<std::string> seen;
+        auto enterAndCheck = [&](const std::string& scene, const ScreenParameters& parameters)
+        {
+            ScreenManager::CurrentScreen()->Enter(parameters);
+            std::string texts;
+            InterfaceTests::ForEachLabel(*ScreenManager::CurrentScreen(),
+                                         [&](const LabelWidget& label) { texts += label.Text() + "\n"; });
+            if (!seen.insert(texts).second)
+                return;
+            Frame();
+            Check(scene, size, false);
+        };
         Switch(ScreenManager::HelpScreenName);
         auto topics = Items(help->TopicsList());
         ASSERT_FALSE(topics.empty());
         Switch(ScreenManager::HelpPageScreenName, {*topics[0].As<std::shared_ptr<const HelpTopic>>()});
-        Check(ScreenManager::HelpPageScreenName, size);
-
+        for (const ListItem& topic : topics)
+        {
+            auto shown = *topic.As<std::shared_ptr<const HelpTopic>>();
+            enterAndCheck("help page " + shown->Title, {shown});
+        }
         Switch(ScreenManager::BlockCatalogScreenName);
         auto blocks = Items(catalog->BlocksList());
         ASSERT_FALSE(blocks.empty());
         Switch(BlockCatalogScreen::BlockDescriptionScreenName, {*blocks[0].As<int>(), blocks});
-        Check(BlockCatalogScreen::BlockDescriptionScreenName, size);
-        Switch(BlockCatalogScreen::BlockRecipesScreenName, {*blocks[0].As<int>()});
-        Check(BlockCatalogScreen::BlockRecipesScreenName, size);
-
+        for (const ListItem& block : blocks)
+            enterAndCheck("block description " + std::to_string(*block.As<int>()), {*block.As<int>(), blocks});
         Switch(ScreenManager::CreatureListScreenName);
         auto entries = Items(creatures->CreaturesList());
         ASSERT_FALSE(entries.empty());
         Switch(CreatureListScreen::CreatureDetailsScreenName,
                {*entries[0].As<std::shared_ptr<const CreatureEntry>>(), entries});
-        Check(CreatureListScreen::CreatureDetailsScreenName, size);
-    }
-}
-
-TEST_F(TextPlacementGlTest, TheStatisticsLineOfAMenuScreenStandsInItsCornerClearOfItsTextsAndButtons)
-{
-    // As wide as the line gets: memory figures of four digits.
-    const std::string widest = "9999MB 9999MB 100% 60fps";
-    bool saved = SettingsManager::DisplayStatisticsText();
-    for (WindowSize size : Sizes)
-    {
-        UseTargetSize(size.Width, size.Height);
-        Engine::BoundingRectangle line = PerformanceStats::TextBounds(size.Width, size.Height, widest, false);
-        EXPECT_LE(line.Min.Y, 1.0f) << "in the top corner";
-        EXPECT_GT(line.Min.X, size.Width / 2.0f);
-        for (const char* name : MenuScreens)
+        for (const ListItem& entry : entries)
         {
-            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.Width) + "x" + std::to_string(size.Height));
-            Switch(name);
-            auto layers = InterfaceTests::CollectTextLayers(
-                *ScreenManager::RootWidget(), Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)));
-            for (const auto& text : layers[0].Texts)
-                EXPECT_TRUE(InterfaceTests::TextPlacementDetail::IsEmpty(
-                    InterfaceTests::TextPlacementDetail::Intersect(text.Shown, line)))
-                    << "the statistics line is over \"" << text.Label->Text() << "\"";
-            for (const auto& button : layers[0].Buttons)
-                EXPECT_TRUE(InterfaceTests::TextPlacementDetail::IsEmpty(
-                    InterfaceTests::TextPlacementDetail::Intersect(button.Shown, line)))
-                    << "the statistics line is over the button " << button.Where;
+            auto shown = *entry.As<std::shared_ptr<const CreatureEntry>>();
+            enterAndCheck("creature " + shown->TemplateName, {shown, entries});
         }
-        // The line as the game draws it over the last screen.
-        SettingsManager::DisplayStatisticsText(true);
-        Engine::GraphicsDevice::RenderTarget(target);
-        PerformanceStats::Draw();
-        Engine::GraphicsDevice::RenderTarget(nullptr);
-        Save(*Picture(), ("text_statistics_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png").c_str());
-        SettingsManager::DisplayStatisticsText(saved);
+        EXPECT_GT(seen.size(), topics.size() + entries.size());
     }
-}
 
-TEST_F(TextPlacementGlTest, EveryHelpPageBlockAndCreatureDescriptionStaysInItsBox)
-{
-    // The interface is as wide at every window size: the shortest window shows the least. Each page
-    // is entered on the shown screen, and checked when it shows texts not checked before (many
-    // values of a block read alike).
-    WindowSize size = Sizes[0];
-    UseTargetSize(size.Width, size.Height);
-    std::set<std::string> seen;
-    auto enterAndCheck = [&](const std::string& scene, const ScreenParameters& parameters)
+    TEST_F(TextPlacementGlTest, EveryDialogKeepsItsTextsInsideItAndApart)
     {
-        ScreenManager::CurrentScreen()->Enter(parameters);
-        std::string texts;
-        InterfaceTests::ForEachLabel(*ScreenManager::CurrentScreen(),
-                                     [&](const LabelWidget& label) { texts += label.Text() + "\n"; });
-        if (!seen.insert(texts).second)
-            return;
-        Frame();
-        Check(scene, size, false);
-    };
-    Switch(ScreenManager::HelpScreenName);
-    auto topics = Items(help->TopicsList());
-    ASSERT_FALSE(topics.empty());
-    Switch(ScreenManager::HelpPageScreenName, {*topics[0].As<std::shared_ptr<const HelpTopic>>()});
-    for (const ListItem& topic : topics)
-    {
-        auto shown = *topic.As<std::shared_ptr<const HelpTopic>>();
-        enterAndCheck("help page " + shown->Title, {shown});
-    }
-    Switch(ScreenManager::BlockCatalogScreenName);
-    auto blocks = Items(catalog->BlocksList());
-    ASSERT_FALSE(blocks.empty());
-    Switch(BlockCatalogScreen::BlockDescriptionScreenName, {*blocks[0].As<int>(), blocks});
-    for (const ListItem& block : blocks)
-        enterAndCheck("block description " + std::to_string(*block.As<int>()), {*block.As<int>(), blocks});
-    Switch(ScreenManager::CreatureListScreenName);
-    auto entries = Items(creatures->CreaturesList());
-    ASSERT_FALSE(entries.empty());
-    Switch(CreatureListScreen::CreatureDetailsScreenName, {*entries[0].As<std::shared_ptr<const CreatureEntry>>(), entries});
-    for (const ListItem& entry : entries)
-    {
-        auto shown = *entry.As<std::shared_ptr<const CreatureEntry>>();
-        enterAndCheck("creature " + shown->TemplateName, {shown, entries});
-    }
-    EXPECT_GT(seen.size(), topics.size() + entries.size());
-}
-
-TEST_F(TextPlacementGlTest, EveryDialogKeepsItsTextsInsideItAndApart)
-{
-    struct Scene
-    {
-        const char* Name;
-        std::function<std::shared_ptr<Dialog>()> Make;
-    };
-    const std::vector<Scene> scenes = {
-        {"message_bad_colour_name",
-         [] {
-             return std::make_shared<MessageDialog>(TextTable::Get("PaletteDialog.BadName"), "",
-                                                    TextTable::Get("Common.Ok"), "", nullptr);
-         }},
-        {"message_question",
-         [] {
-             return std::make_shared<MessageDialog>(TextTable::Get("Common.Warning"),
-                                                    Engine::TextFormat::Format(TextTable::Get("InstalledContent.DeleteUsedText"),
-                                                                               "Stone and marble", 12),
-                                                    TextTable::Get("Common.Yes"), TextTable::Get("Common.No"), nullptr);
-         }},
-        {"palette", [this] { return std::make_shared<PaletteDialog>(palette); }},
-        {"colour", [] { return std::make_shared<ColorDialog>(Engine::Color(200, 40, 40, 255), nullptr); }},
-        {"text_entry",
-         [] { return std::make_shared<TextEntryDialog>(TextTable::Get("PaletteDialog.NameTitle"), "Red", 16, nullptr); }},
-        {"game_mode", [] { return std::make_shared<GameModeDialog>(TextTable::Get("WorldCreation.GameModeTitle"), true, nullptr); }},
-        {"keyboard_help", [] { return std::make_shared<KeyboardHelpDialog>(); }},
-        {"log", [] { return std::make_shared<LogDialog>(); }},
-        {"busy", [] { return std::make_shared<BusyDialog>(TextTable::Get("Common.Warning"), "Saving the world"); }},
-        {"progress", [] { return std::make_shared<ProgressDialog>(TextTable::Get("Common.Warning"), false); }},
-        {"value_slider", [] { return std::make_shared<ValueSliderDialog>(7, nullptr); }},
-        {"step_slider", [] { return std::make_shared<StepSliderDialog>(3, nullptr); }},
-        {"publish_link", [] { return std::make_shared<PublishLinkDialog>("player", "https://example.org/pack.scbtex", "Pack"); }},
-        {"rate", [] { return std::make_shared<RateDialog>("https://example.org/pack", "Stone pack", "player"); }},
-        {"report", [] { return std::make_shared<ReportDialog>("https://example.org/pack", "Stone pack", "player"); }},
-        {"gamepad_help", [] { return std::make_shared<GamepadHelpDialog>(); }},
-        {"copied_text", [] { return std::make_shared<CopiedTextDialog>("https://example.org/pack.scbtex"); }},
-        {"content_kind", [] { return std::make_shared<ContentKindDialog>(TextTable::Get("Common.Warning"), nullptr); }},
-        {"community_user", [] { return std::make_shared<CommunityUserDialog>(); }},
-        {"setting", [] { return std::make_shared<SettingDialog>(5, nullptr); }},
-        {"block_settings", [] { return std::make_shared<BlockSettingsDialog>(3, nullptr); }},
-        {"long_list",
-         [] {
-             std::vector<ListItem> items;
-             for (int i = 0; i < 12; ++i)
-                 items.emplace_back(i);
-             return ListSelectionDialog::WithText(
-                 TextTable::Get("WorldCreation.GameModeTitle"), items, 60.0f,
-                 [](const ListItem& item) { return "A rather long entry of the list, number " + std::to_string(*item.As<int>()); },
-                 nullptr);
-         }},
-    };
-    for (WindowSize size : Sizes)
-    {
-        UseTargetSize(size.Width, size.Height);
-        for (const Scene& scene : scenes)
+        struct Scene
         {
-            Switch(ScreenManager::TitleScreenName);
-            ShowDialog(scene.Make());
-            Check(std::string("dialog_") + scene.Name, size);
+            const char* Name;
+            std::function<std::shared_ptr<Dialog>()> Make;
+        };
+        const std::vector<Scene> scenes = {
+            {"message_bad_colour_name",
+             []
+             {
+                 return std::make_shared<MessageDialog>(TextTable::Get("PaletteDialog.BadName"), "",
+                                                        TextTable::Get("Common.Ok"), "", nullptr);
+             }},
+            {"message_question",
+             []
+             {
+                 return std::make_shared<MessageDialog>(
+                     TextTable::Get("Common.Warning"),
+                     Engine::TextFormat::Format(TextTable::Get("InstalledContent.DeleteUsedText"), "Stone and marble",
+                                                12),
+                     TextTable::Get("Common.Yes"), TextTable::Get("Common.No"), nullptr);
+             }},
+            {"palette", [this] { return std::make_shared<PaletteDialog>(palette); }},
+            {"colour", [] { return std::make_shared<ColorDialog>(Engine::Color(200, 40, 40, 255), nullptr); }},
+            {"text_entry",
+             [] {
+                 return std::make_shared<TextEntryDialog>(TextTable::Get("PaletteDialog.NameTitle"), "Red", 16,
+                                                          nullptr);
+             }},
+            {"game_mode",
+             [] {
+                 return std::make_shared<GameModeDialog>(TextTable::Get("WorldCreation.GameModeTitle"), true, nullptr);
+             }},
+            {"keyboard_help", [] { return std::make_shared<KeyboardHelpDialog>(); }},
+            {"log", [] { return std::make_shared<LogDialog>(); }},
+            {"busy", [] { return std::make_shared<BusyDialog>(TextTable::Get("Common.Warning"), "Saving the world"); }},
+            {"progress", [] { return std::make_shared<ProgressDialog>(TextTable::Get("Common.Warning"), false); }},
+            {"value_slider", [] { return std::make_shared<ValueSliderDialog>(7, nullptr); }},
+            {"step_slider", [] { return std::make_shared<StepSliderDialog>(3, nullptr); }},
+            {"publish_link",
+             [] { return std::make_shared<PublishLinkDialog>("player", "https://example.org/pack.scbtex", "Pack"); }},
+            {"rate", [] { return std::make_shared<RateDialog>("https://example.org/pack", "Stone pack", "player"); }},
+            {"report",
+             [] { return std::make_shared<ReportDialog>("https://example.org/pack", "Stone pack", "player"); }},
+            {"gamepad_help", [] { return std::make_shared<GamepadHelpDialog>(); }},
+            {"copied_text", [] { return std::make_shared<CopiedTextDialog>("https://example.org/pack.scbtex"); }},
+            {"content_kind",
+             [] { return std::make_shared<ContentKindDialog>(TextTable::Get("Common.Warning"), nullptr); }},
+            {"community_user", [] { return std::make_shared<CommunityUserDialog>(); }},
+            {"setting", [] { return std::make_shared<SettingDialog>(5, nullptr); }},
+            {"block_settings", [] { return std::make_shared<BlockSettingsDialog>(3, nullptr); }},
+            {"long_list",
+             []
+             {
+                 std::vector<ListItem> items;
+                 for (int i = 0; i < 12; ++i)
+                     items.emplace_back(i);
+                 return ListSelectionDialog::WithText(
+                     TextTable::Get("WorldCreation.GameModeTitle"), items, 60.0f,
+                     [](const ListItem& item)
+                     { return "A rather long entry of the list, number " + std::to_string(*item.As<int>()); },
+                     nullptr);
+             }},
+        };
+        for (WindowSize size : Sizes)
+        {
+            UseTargetSize(size.Width, size.Height);
+            for (const Scene& scene : scenes)
+            {
+                Switch(ScreenManager::TitleScreenName);
+                ShowDialog(scene.Make());
+                Check(std::string("dialog_") + scene.Name, size);
+            }
         }
     }
-}
+} // namespace TextPlacementGlTests

@@ -42,263 +42,271 @@
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
-using namespace Game;
-using Engine::Color;
-using Engine::Vector3;
-
-namespace
+namespace CompactGeometryPictureGlTests
 {
-    constexpr int Width = 480;
-    constexpr int Height = 270;
-    constexpr float Range = 64.0f;
+    using namespace Game;
+    using Engine::Color;
+    using Engine::Vector3;
 
-    // What the comparison of a candidate frame with two reference frames found.
-    struct PictureDifference
+    namespace
     {
-        // Pixels the candidate changed by more than the threshold, where the references agree, as a
-        // share of all pixels; pixels where the references differ that much.
-        double ChangedShare = 0.0;
-        int Unstable = 0;
-        // PSNR of the candidate against the first reference over the pixels where the references agree.
-        double StablePsnr = 0.0;
-    };
+        constexpr int Width = 480;
+        constexpr int Height = 270;
+        constexpr float Range = 64.0f;
 
-    int ChannelDistance(Color a, Color b)
-    {
-        return std::max({std::abs(a.R() - b.R()), std::abs(a.G() - b.G()), std::abs(a.B() - b.B())});
-    }
+        // What the comparison of a candidate frame with two reference frames found.
+        struct PictureDifference
+        {
+            // Pixels the candidate changed by more than the threshold, where the references agree, as a
+            // share of all pixels; pixels where the references differ that much.
+            double ChangedShare = 0.0;
+            int Unstable = 0;
+            // PSNR of the candidate against the first reference over the pixels where the references agree.
+            double StablePsnr = 0.0;
+        };
 
-    // The threshold is 2 % of full scale (5 of 255) in any of red, green and blue.
-    PictureDifference Compare(const Engine::Image& a0, const Engine::Image& b, const Engine::Image& a1)
-    {
-        const int threshold = 5;
-        PictureDifference result;
-        long long changed = 0, stable = 0;
-        double squares = 0.0;
-        for (int y = 0; y < a0.Height; ++y)
-            for (int x = 0; x < a0.Width; ++x)
+        int ChannelDistance(Color a, Color b)
+        {
+            return std::max({std::abs(a.R() - b.R()), std::abs(a.G() - b.G()), std::abs(a.B() - b.B())});
+        }
+
+        // The threshold is 2 % of full scale (5 of 255) in any of red, green and blue.
+        PictureDifference Compare(const Engine::Image& a0, const Engine::Image& b, const Engine::Image& a1)
+        {
+            const int threshold = 5;
+            PictureDifference result;
+            long long changed = 0, stable = 0;
+            double squares = 0.0;
+            for (int y = 0; y < a0.Height; ++y)
+                for (int x = 0; x < a0.Width; ++x)
+                {
+                    Color p0 = a0.GetPixel(x, y), p = b.GetPixel(x, y), p1 = a1.GetPixel(x, y);
+                    if (ChannelDistance(p0, p1) > threshold)
+                    {
+                        ++result.Unstable;
+                        continue;
+                    }
+                    ++stable;
+                    if (ChannelDistance(p, p0) > threshold && ChannelDistance(p, p1) > threshold)
+                        ++changed;
+                    for (int d : {p.R() - p0.R(), p.G() - p0.G(), p.B() - p0.B()})
+                        squares += static_cast<double>(d * d);
+                }
+            result.ChangedShare = static_cast<double>(changed) / static_cast<double>(a0.Width * a0.Height);
+            result.StablePsnr =
+                squares == 0.0 ? 99.0
+                               : 10.0 * std::log10(255.0 * 255.0 / (squares / (3.0 * static_cast<double>(stable))));
+            return result;
+        }
+
+        class CompactGeometryPictureGlTest : public GameTests::WorldGlTest
+        {
+        protected:
+            void SetUp() override
             {
-                Color p0 = a0.GetPixel(x, y), p = b.GetPixel(x, y), p1 = a1.GetPixel(x, y);
-                if (ChannelDistance(p0, p1) > threshold)
-                {
-                    ++result.Unstable;
-                    continue;
-                }
-                ++stable;
-                if (ChannelDistance(p, p0) > threshold && ChannelDistance(p, p1) > threshold)
-                    ++changed;
-                for (int d : {p.R() - p0.R(), p.G() - p0.G(), p.B() - p0.B()})
-                    squares += static_cast<double>(d * d);
+                WorldGlTest::SetUp();
+                savedVisibilityRange = SettingsManager::VisibilityRange();
+                savedSkyMode = SettingsManager::SkyRenderingMode();
+                SettingsManager::VisibilityRange(static_cast<int>(Range));
+                SettingsManager::SkyRenderingMode(0);
+                // The benchmark's world: a new one of the seed "bench" with the default options.
+                WorldSettings settings;
+                settings.Seed = "bench";
+                settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
+                settings.ResetOptions(nullptr);
+                auto info = std::make_shared<Entities::ValueTree>();
+                settings.Save(*info, false);
+                Entities::ValueTree overrides;
+                overrides.SetValue("WorldInfoSubsystem", info);
+                OpenWorld("data:Worlds/CompactPictures", &overrides);
+                sky = world->FindSubsystem<SkySubsystem>(true);
+                drawing = world->FindSubsystem<DrawSubsystem>(true);
+                // The shipped atlas as it is: the animated copy would move with the clock.
+                world->FindSubsystem<AnimatedBlockTextures>(true)->IsDisabled = true;
+                world->FindSubsystem<WorldInfoSubsystem>(true)->TotalGameTime(0.0);
+                world->FindSubsystem<TimeOfDaySubsystem>(true)->TimeOfDayOffset(0.5 - 0.3);
+                target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+                                                                Engine::DepthFormat::Depth24Stencil8);
             }
-        result.ChangedShare = static_cast<double>(changed) / static_cast<double>(a0.Width * a0.Height);
-        result.StablePsnr = squares == 0.0 ? 99.0
-                                           : 10.0 * std::log10(255.0 * 255.0 / (squares / (3.0 * static_cast<double>(stable))));
-        return result;
-    }
 
-    class CompactGeometryPictureGlTest : public GameTests::WorldGlTest
-    {
-    protected:
-        void SetUp() override
-        {
-            WorldGlTest::SetUp();
-            savedVisibilityRange = SettingsManager::VisibilityRange();
-            savedSkyMode = SettingsManager::SkyRenderingMode();
-            SettingsManager::VisibilityRange(static_cast<int>(Range));
-            SettingsManager::SkyRenderingMode(0);
-            // The benchmark's world: a new one of the seed "bench" with the default options.
-            WorldSettings settings;
-            settings.Seed = "bench";
-            settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
-            settings.ResetOptions(nullptr);
-            auto info = std::make_shared<Entities::ValueTree>();
-            settings.Save(*info, false);
-            Entities::ValueTree overrides;
-            overrides.SetValue("WorldInfoSubsystem", info);
-            OpenWorld("data:Worlds/CompactPictures", &overrides);
-            sky = world->FindSubsystem<SkySubsystem>(true);
-            drawing = world->FindSubsystem<DrawSubsystem>(true);
-            // The shipped atlas as it is: the animated copy would move with the clock.
-            world->FindSubsystem<AnimatedBlockTextures>(true)->IsDisabled = true;
-            world->FindSubsystem<WorldInfoSubsystem>(true)->TotalGameTime(0.0);
-            world->FindSubsystem<TimeOfDaySubsystem>(true)->TimeOfDayOffset(0.5 - 0.3);
-            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth24Stencil8);
-        }
-
-        void TearDown() override
-        {
-            ChunkGeometryPass::CompactAllowed = true;
-            TerrainRenderer::LeaveOutHiddenSlices = true;
-            CloseWorld();
-            target->Dispose();
-            SettingsManager::VisibilityRange(savedVisibilityRange);
-            SettingsManager::SkyRenderingMode(savedSkyMode);
-            WorldGlTest::TearDown();
-        }
-
-        // One frame of the world as a view draws it: the terrain's update, then every drawable.
-        std::shared_ptr<Engine::Image> Frame(Camera& camera)
-        {
-            ++Engine::Time::FrameIndex;
-            Engine::Time::FrameDuration = 1.0f / 60.0f;
-            sky->Update(0.0f);
-            terrainSubsystem->Update(0.016f);
-            camera.PrepareForDrawing(std::nullopt);
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Color(255, 0, 255, 255), 1.0f, 0);
-            drawing->Draw(camera);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
-        }
-
-        bool ChunksInRangeComplete(const Vector3& p) const
-        {
-            Engine::Point2 c = Terrain::ToChunk(static_cast<int>(std::floor(p.X)), static_cast<int>(std::floor(p.Z)));
-            for (int cx = -5; cx <= 5; ++cx)
-                for (int cz = -5; cz <= 5; ++cz)
-                {
-                    TerrainChunk* chunk = terrain->ChunkAtCoords(c.X + cx, c.Y + cz);
-                    float dx = static_cast<float>((c.X + cx) * 16 + 8) - p.X;
-                    float dz = static_cast<float>((c.Y + cz) * 16 + 8) - p.Z;
-                    if (dx * dx + dz * dz <= Range * Range && (!chunk || chunk->State < 9))
-                        return false;
-                }
-            return true;
-        }
-
-        // The scene drawn with the geometry of the given kind: frames until every chunk in range has
-        // been built that way (the updater rebuilds them when the kind changes), then until all have
-        // faded in.
-        std::shared_ptr<Engine::Image> Draw(Camera& camera, bool compact)
-        {
-            ChunkGeometryPass::CompactAllowed = compact;
-            for (int frame = 0; frame < 6000; ++frame)
+            void TearDown() override
             {
-                std::shared_ptr<Engine::Image> image = Frame(camera);
-                if (frame > 2 && ChunksInRangeComplete(camera.ViewPosition()))
-                {
-                    for (int more = 0; more < 150; ++more)
-                        image = Frame(camera);
-                    return image;
-                }
+                ChunkGeometryPass::CompactAllowed = true;
+                TerrainRenderer::LeaveOutHiddenSlices = true;
+                CloseWorld();
+                target->Dispose();
+                SettingsManager::VisibilityRange(savedVisibilityRange);
+                SettingsManager::SkyRenderingMode(savedSkyMode);
+                WorldGlTest::TearDown();
             }
-            ADD_FAILURE() << "the chunks around the camera never completed";
-            return nullptr;
-        }
 
-        static void Save(const Engine::Image& image, const std::string& name)
-        {
-            std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
-        }
+            // One frame of the world as a view draws it: the terrain's update, then every drawable.
+            std::shared_ptr<Engine::Image> Frame(Camera& camera)
+            {
+                ++Engine::Time::FrameIndex;
+                Engine::Time::FrameDuration = 1.0f / 60.0f;
+                sky->Update(0.0f);
+                terrainSubsystem->Update(0.016f);
+                camera.PrepareForDrawing(std::nullopt);
+                Engine::GraphicsDevice::RenderTarget(target);
+                Engine::GraphicsDevice::Clear(Color(255, 0, 255, 255), 1.0f, 0);
+                drawing->Draw(camera);
+                auto image = target->GetImage();
+                Engine::GraphicsDevice::RenderTarget(nullptr);
+                return image;
+            }
 
-        // The scene both ways, compared; the three frames are saved as NAME_cell.png, NAME_compact.png
-        // and NAME_cell_again.png. Returns the compact frame.
-        std::shared_ptr<Engine::Image> CheckScene(const std::string& name, const Vector3& eye, const Vector3& target)
-        {
-            GameTests::TestCamera camera(0, eye, target, Vector3(0, 1, 0), 1.0f,
-                                         static_cast<float>(Width) / static_cast<float>(Height));
-            auto before = Draw(camera, false);
-            int trianglesBefore = TerrainRenderer::ChunkTrianglesDrawn;
-            auto compact = Draw(camera, true);
-            int trianglesCompact = TerrainRenderer::ChunkTrianglesDrawn;
-            // The same geometry with every slice in the frustum drawn: leaving out the slices that no
-            // ray from the eye reaches must not change a single pixel.
-            TerrainRenderer::LeaveOutHiddenSlices = false;
-            auto unwalked = Draw(camera, true);
-            int trianglesUnwalked = TerrainRenderer::ChunkTrianglesDrawn;
-            TerrainRenderer::LeaveOutHiddenSlices = true;
-            auto again = Draw(camera, false);
-            if (!before || !compact || !unwalked || !again)
+            bool ChunksInRangeComplete(const Vector3& p) const
+            {
+                Engine::Point2 c =
+                    Terrain::ToChunk(static_cast<int>(std::floor(p.X)), static_cast<int>(std::floor(p.Z)));
+                for (int cx = -5; cx <= 5; ++cx)
+                    for (int cz = -5; cz <= 5; ++cz)
+                    {
+                        TerrainChunk* chunk = terrain->ChunkAtCoords(c.X + cx, c.Y + cz);
+                        float dx = static_cast<float>((c.X + cx) * 16 + 8) - p.X;
+                        float dz = static_cast<float>((c.Y + cz) * 16 + 8) - p.Z;
+                        if (dx * dx + dz * dz <= Range * Range && (!chunk || chunk->State < 9))
+                            return false;
+                    }
+                return true;
+            }
+
+            // The scene drawn with the geometry of the given kind: frames until every chunk in range has
+            // been built that way (the updater rebuilds them when the kind changes), then until all have
+            // faded in.
+            std::shared_ptr<Engine::Image> Draw(Camera& camera, bool compact)
+            {
+                ChunkGeometryPass::CompactAllowed = compact;
+                for (int frame = 0; frame < 6000; ++frame)
+                {
+                    std::shared_ptr<Engine::Image> image = Frame(camera);
+                    if (frame > 2 && ChunksInRangeComplete(camera.ViewPosition()))
+                    {
+                        for (int more = 0; more < 150; ++more)
+                            image = Frame(camera);
+                        return image;
+                    }
+                }
+                ADD_FAILURE() << "the chunks around the camera never completed";
                 return nullptr;
-            int walkChanged = 0;
-            for (int y = 0; y < Height; ++y)
-                for (int x = 0; x < Width; ++x)
-                    walkChanged += ChannelDistance(compact->GetPixel(x, y), unwalked->GetPixel(x, y)) > 0;
-            if (walkChanged > 0)
-                Save(*unwalked, name + "_all_slices.png");
-            std::printf("%s: %d terrain triangles with every slice in the frustum, %d without those no ray "
-                        "reaches; %d pixels differ\n",
-                        name.c_str(), trianglesUnwalked, trianglesCompact, walkChanged);
-            EXPECT_EQ(walkChanged, 0) << name;
-            EXPECT_LE(trianglesCompact, trianglesUnwalked) << name;
-            Save(*before, name + "_cell.png");
-            Save(*compact, name + "_compact.png");
-            Save(*again, name + "_cell_again.png");
-            // The changed pixels in red over the first frame, dimmed.
-            Engine::Image marked = *before;
-            for (int y = 0; y < Height; ++y)
-                for (int x = 0; x < Width; ++x)
-                {
-                    Color c = before->GetPixel(x, y);
-                    bool changed = ChannelDistance(compact->GetPixel(x, y), c) > 5;
-                    marked.SetPixel(x, y, changed ? Color(255, 0, 0, 255) : Color(c.R() / 3, c.G() / 3, c.B() / 3, 255));
-                }
-            Save(marked, name + "_changed.png");
-            PictureDifference d = Compare(*before, *compact, *again);
-            std::printf("%s: %.3f %% of the pixels changed, %d unstable, PSNR %.2f dB over the stable ones; "
-                        "terrain triangles %d with a face per cell face, %d compact\n",
-                        name.c_str(), 100.0 * d.ChangedShare, d.Unstable, d.StablePsnr, trianglesBefore,
-                        trianglesCompact);
-            // Still, without weather or moving textures, the two face-per-cell frames are one picture:
-            // a rebuild back to a face per cell leaves nothing of the compact build behind.
-            EXPECT_EQ(d.Unstable, 0) << name;
-            EXPECT_LE(d.ChangedShare, 0.005) << name;
-            EXPECT_GE(d.StablePsnr, 40.0) << name;
-            // The compact geometry is smaller, and the scene is one the checks can see into.
-            EXPECT_LT(trianglesCompact, trianglesBefore) << name;
-            return compact;
-        }
-
-        SkySubsystem* sky = nullptr;
-        DrawSubsystem* drawing = nullptr;
-        std::shared_ptr<Engine::RenderTarget> target;
-        int savedVisibilityRange = 0;
-        int savedSkyMode = 0;
-    };
-} // namespace
-
-TEST_F(CompactGeometryPictureGlTest, MergedFacesKeepTheSpawnViewAForestAndACaveMouthWithinTheTolerance)
-{
-    // The benchmark's spawn view: the new world's first player at its spawn point, looking along +X
-    // over the sea and a snowy shore.
-    Vector3 spawn(-121.5f, 66.585f, -91.5f);
-    CheckScene("compact_spawn", spawn, spawn + Vector3(1, 0, 0));
-
-    // A cave mouth in a grassy hillside near the spawn, seen from the slope below it.
-    CheckScene("compact_cave", Vector3(-139.5f, 83.0f, -44.5f), Vector3(-126.0f, 79.5f, -44.5f));
-
-    // A forest: the first chunk on a grid around the spawn whose own cells, generated apart, hold
-    // 400 leaves or more, seen from 22 cells to its -X side, 10 cells above the ground there.
-    std::set<int> leaves;
-    for (int kind = 0; kind < 6; ++kind)
-        leaves.insert(CellValue::Content(PlantGenerationData::LeafValue(kind)));
-    const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-    std::optional<Engine::Point2> found;
-    for (int r = 0; r <= 24 && !found; ++r)
-        for (int i = -r; i <= r && !found; ++i)
-            for (Engine::Point2 c : {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
-            {
-                Terrain scratch;
-                TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
-                generator.GenerateChunkPass1(*chunk);
-                generator.GenerateChunkPass2(*chunk);
-                generator.GenerateChunkPass3(*chunk);
-                generator.GenerateChunkPass4(*chunk);
-                int count = 0;
-                for (int value : chunk->Cells)
-                    count += leaves.count(CellValue::Content(value)) > 0;
-                if (count >= 400)
-                {
-                    found = Engine::Point2(chunk->Origin.X, chunk->Origin.Y);
-                    break;
-                }
             }
-    ASSERT_TRUE(found);
-    const float cx = static_cast<float>(found->X) + 8.0f, cz = static_cast<float>(found->Y) + 8.0f;
-    const float ground = generator.SurfaceHeight(cx - 22.0f, cz);
-    Vector3 forest(cx - 22.0f, ground + 10.0f, cz);
-    CheckScene("compact_forest", forest, Vector3(cx, ground + 6.0f, cz));
-}
+
+            static void Save(const Engine::Image& image, const std::string& name)
+            {
+                std::ofstream out(name, std::ios::binary | std::ios::trunc);
+                Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+            }
+
+            // The scene both ways, compared; the three frames are saved as NAME_cell.png, NAME_compact.png
+            // and NAME_cell_again.png. Returns the compact frame.
+            std::shared_ptr<Engine::Image> CheckScene(const std::string& name, const Vector3& eye,
+                                                      const Vector3& target)
+            {
+                GameTests::TestCamera camera(0, eye, target, Vector3(0, 1, 0), 1.0f,
+                                             static_cast<float>(Width) / static_cast<float>(Height));
+                auto before = Draw(camera, false);
+                int trianglesBefore = TerrainRenderer::ChunkTrianglesDrawn;
+                auto compact = Draw(camera, true);
+                int trianglesCompact = TerrainRenderer::ChunkTrianglesDrawn;
+                // The same geometry with every slice in the frustum drawn: leaving out the slices that no
+                // ray from the eye reaches must not change a single pixel.
+                TerrainRenderer::LeaveOutHiddenSlices = false;
+                auto unwalked = Draw(camera, true);
+                int trianglesUnwalked = TerrainRenderer::ChunkTrianglesDrawn;
+                TerrainRenderer::LeaveOutHiddenSlices = true;
+                auto again = Draw(camera, false);
+                if (!before || !compact || !unwalked || !again)
+                    return nullptr;
+                int walkChanged = 0;
+                for (int y = 0; y < Height; ++y)
+                    for (int x = 0; x < Width; ++x)
+                        walkChanged += ChannelDistance(compact->GetPixel(x, y), unwalked->GetPixel(x, y)) > 0;
+                if (walkChanged > 0)
+                    Save(*unwalked, name + "_all_slices.png");
+                std::printf("%s: %d terrain triangles with every slice in the frustum, %d without those no ray "
+                            "reaches; %d pixels differ\n",
+                            name.c_str(), trianglesUnwalked, trianglesCompact, walkChanged);
+                EXPECT_EQ(walkChanged, 0) << name;
+                EXPECT_LE(trianglesCompact, trianglesUnwalked) << name;
+                Save(*before, name + "_cell.png");
+                Save(*compact, name + "_compact.png");
+                Save(*again, name + "_cell_again.png");
+                // The changed pixels in red over the first frame, dimmed.
+                Engine::Image marked = *before;
+                for (int y = 0; y < Height; ++y)
+                    for (int x = 0; x < Width; ++x)
+                    {
+                        Color c = before->GetPixel(x, y);
+                        bool changed = ChannelDistance(compact->GetPixel(x, y), c) > 5;
+                        marked.SetPixel(x, y,
+                                        changed ? Color(255, 0, 0, 255) : Color(c.R() / 3, c.G() / 3, c.B() / 3, 255));
+                    }
+                Save(marked, name + "_changed.png");
+                PictureDifference d = Compare(*before, *compact, *again);
+                std::printf("%s: %.3f %% of the pixels changed, %d unstable, PSNR %.2f dB over the stable ones; "
+                            "terrain triangles %d with a face per cell face, %d compact\n",
+                            name.c_str(), 100.0 * d.ChangedShare, d.Unstable, d.StablePsnr, trianglesBefore,
+                            trianglesCompact);
+                // Still, without weather or moving textures, the two face-per-cell frames are one picture:
+                // a rebuild back to a face per cell leaves nothing of the compact build behind.
+                EXPECT_EQ(d.Unstable, 0) << name;
+                EXPECT_LE(d.ChangedShare, 0.005) << name;
+                EXPECT_GE(d.StablePsnr, 40.0) << name;
+                // The compact geometry is smaller, and the scene is one the checks can see into.
+                EXPECT_LT(trianglesCompact, trianglesBefore) << name;
+                return compact;
+            }
+
+            SkySubsystem* sky = nullptr;
+            DrawSubsystem* drawing = nullptr;
+            std::shared_ptr<Engine::RenderTarget> target;
+            int savedVisibilityRange = 0;
+            int savedSkyMode = 0;
+        };
+    } // namespace
+
+    TEST_F(CompactGeometryPictureGlTest, MergedFacesKeepTheSpawnViewAForestAndACaveMouthWithinTheTolerance)
+    {
+        // The benchmark's spawn view: the new world's first player at its spawn point, looking along +X
+        // over the sea and a snowy shore.
+        Vector3 spawn(-121.5f, 66.585f, -91.5f);
+        CheckScene("compact_spawn", spawn, spawn + Vector3(1, 0, 0));
+
+        // A cave mouth in a grassy hillside near the spawn, seen from the slope below it.
+        CheckScene("compact_cave", Vector3(-139.5f, 83.0f, -44.5f), Vector3(-126.0f, 79.5f, -44.5f));
+
+        // A forest: the first chunk on a grid around the spawn whose own cells, generated apart, hold
+        // 400 leaves or more, seen from 22 cells to its -X side, 10 cells above the ground there.
+        std::set<int> leaves;
+        for (int kind = 0; kind < 6; ++kind)
+            leaves.insert(CellValue::Content(PlantGenerationData::LeafValue(kind)));
+        const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
+        std::optional<Engine::Point2> found;
+        for (int r = 0; r <= 24 && !found; ++r)
+            for (int i = -r; i <= r && !found; ++i)
+                for (Engine::Point2 c :
+                     {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
+                {
+                    Terrain scratch;
+                    TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
+                    generator.GenerateChunkPass1(*chunk);
+                    generator.GenerateChunkPass2(*chunk);
+                    generator.GenerateChunkPass3(*chunk);
+                    generator.GenerateChunkPass4(*chunk);
+                    int count = 0;
+                    for (int value : chunk->Cells)
+                        count += leaves.count(CellValue::Content(value)) > 0;
+                    if (count >= 400)
+                    {
+                        found = Engine::Point2(chunk->Origin.X, chunk->Origin.Y);
+                        break;
+                    }
+                }
+        ASSERT_TRUE(found);
+        const float cx = static_cast<float>(found->X) + 8.0f, cz = static_cast<float>(found->Y) + 8.0f;
+        const float ground = generator.SurfaceHeight(cx - 22.0f, cz);
+        Vector3 forest(cx - 22.0f, ground + 10.0f, cz);
+        CheckScene("compact_forest", forest, Vector3(cx, ground + 6.0f, cz));
+    }
+} // namespace CompactGeometryPictureGlTests

@@ -28,250 +28,262 @@
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
-using namespace Game;
-using Engine::Vector2;
-using Engine::Vector3;
-
-namespace
+namespace TerrainUpdaterGlTests
 {
-    // Collects the log's messages while it lives.
-    class LogCapture : public Engine::ILogSink
+    using namespace Game;
+    using Engine::Vector2;
+    using Engine::Vector3;
+
+    namespace
     {
-    public:
-        void Log(Engine::LogType, const std::string& message) override { Messages.push_back(message); }
-        int Count(const std::string& part) const
+        // Collects the log's messages while it lives.
+        class LogCapture : public Engine::ILogSink
         {
-            int count = 0;
-            for (const std::string& message : Messages)
-                count += message.find(part) != std::string::npos;
-            return count;
-        }
-        std::vector<std::string> Messages;
-    };
-
-    // Throws from OnChunkDiscarding while armed.
-    class DiscardFailingHandler : public BlockBehaviourSubsystem
-    {
-    public:
-        std::span<const int> HandledBlocks() const override { return {}; }
-        void OnChunkDiscarding(TerrainChunk&) override
-        {
-            if (Armed)
-                throw std::runtime_error("the handler fails");
-        }
-        bool Armed = false;
-    };
-
-    class TerrainUpdaterGlTest : public GameTests::WorldGlTest
-    {
-    protected:
-        void SetUp() override
-        {
-            WorldGlTest::SetUp();
-            savedRetry = TerrainUpdater::SaveRetrySeconds;
-            log = std::make_shared<LogCapture>();
-            Engine::Log::AddLogSink(log);
-        }
-
-        void TearDown() override
-        {
-            Engine::Log::RemoveLogSink(log);
-            TerrainUpdater::SaveRetrySeconds = savedRetry;
-            WorldGlTest::TearDown();
-        }
-
-        // A world with one more handler (a full type name or a game type's name).
-        void OpenWithFailingHandler(const std::string& handler = "TerrainUpdaterTest::DiscardFailingHandler")
-        {
-            static bool registered = [] {
-                Game::RegisterGameTypes();
-                Entities::EntityTypes::RegisterSubsystem<DiscardFailingHandler>("TerrainUpdaterTest::DiscardFailingHandler");
-                return true;
-            }();
-            (void)registered;
-            std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            names.insert(names.end() - 1, handler);
-            world = GameTests::BuildWorld(names, "data:Worlds/Test");
-            terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
-            terrain = terrainSubsystem->Terrain();
-        }
-
-        TerrainUpdater& Updater() const { return *terrainSubsystem->Updater(); }
-
-        // Updates on the main thread until the chunk has its light (state 7), a bounded number of times.
-        void UpdateUntilLit(int cx, int cz)
-        {
-            for (int turn = 0; turn < 3000; ++turn)
+        public:
+            void Log(Engine::LogType, const std::string& message) override { Messages.push_back(message); }
+            int Count(const std::string& part) const
             {
-                terrainSubsystem->Update(0.016f);
-                TerrainChunk* chunk = terrain->ChunkAtCoords(cx, cz);
-                if (chunk && chunk->State >= 7)
-                    return;
+                int count = 0;
+                for (const std::string& message : Messages)
+                    count += message.find(part) != std::string::npos;
+                return count;
             }
-            FAIL() << "the chunk (" << cx << ", " << cz << ") was never lit";
-        }
+            std::vector<std::string> Messages;
+        };
 
-        // The terrain's save on another thread: true when it ends within ten seconds. Otherwise the
-        // update lock is handed over by force so that the save, and the test, can end.
-        bool SaveEndsInTime()
+        // Throws from OnChunkDiscarding while armed.
+        class DiscardFailingHandler : public BlockBehaviourSubsystem
         {
-            auto saving = std::async(std::launch::async, [this] {
-                Entities::ValueTree values;
-                terrainSubsystem->Save(values);
-            });
-            if (saving.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        public:
+            std::span<const int> HandledBlocks() const override { return {}; }
+            void OnChunkDiscarding(TerrainChunk&) override
             {
+                if (Armed)
+                    throw std::runtime_error("the handler fails");
+            }
+            bool Armed = false;
+        };
+
+        class TerrainUpdaterGlTest : public GameTests::WorldGlTest
+        {
+        protected:
+            void SetUp() override
+            {
+                WorldGlTest::SetUp();
+                savedRetry = TerrainUpdater::SaveRetrySeconds;
+                log = std::make_shared<LogCapture>();
+                Engine::Log::AddLogSink(log);
+            }
+
+            void TearDown() override
+            {
+                Engine::Log::RemoveLogSink(log);
+                TerrainUpdater::SaveRetrySeconds = savedRetry;
+                WorldGlTest::TearDown();
+            }
+
+            // A world with one more handler (a full type name or a game type's name).
+            void OpenWithFailingHandler(const std::string& handler = "TerrainUpdaterTest::DiscardFailingHandler")
+            {
+                static bool registered = []
+                {
+                    Game::RegisterGameTypes();
+                    Entities::EntityTypes::RegisterSubsystem<DiscardFailingHandler>(
+                        "TerrainUpdaterTest::DiscardFailingHandler");
+                    return true;
+                }();
+                (void)registered;
+                std::vector<std::string> names = GameTests::AllWorldSubsystems();
+                names.insert(names.end() - 1, handler);
+                world = GameTests::BuildWorld(names, "data:Worlds/Test");
+                terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
+                terrain = terrainSubsystem->Terrain();
+            }
+
+            TerrainUpdater& Updater() const { return *terrainSubsystem->Updater(); }
+
+            // Updates on the main thread until the chunk has its light (state 7), a bounded number of times.
+            void UpdateUntilLit(int cx, int cz)
+            {
+                for (int turn = 0; turn < 3000; ++turn)
+                {
+                    terrainSubsystem->Update(0.016f);
+                    TerrainChunk* chunk = terrain->ChunkAtCoords(cx, cz);
+                    if (chunk && chunk->State >= 7)
+                        return;
+                }
+                FAIL() << "the chunk (" << cx << ", " << cz << ") was never lit";
+            }
+
+            // The terrain's save on another thread: true when it ends within ten seconds. Otherwise the
+            // update lock is handed over by force so that the save, and the test, can end.
+            bool SaveEndsInTime()
+            {
+                auto saving = std::async(std::launch::async,
+                                         [this]
+                                         {
+                                             Entities::ValueTree values;
+                                             terrainSubsystem->Save(values);
+                                         });
+                if (saving.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+                {
+                    saving.get();
+                    return true;
+                }
+                Updater().UpdateEvent().Set();
                 saving.get();
-                return true;
+                return false;
             }
-            Updater().UpdateEvent().Set();
-            saving.get();
-            return false;
-        }
 
-        double savedRetry = 0.0;
-        std::shared_ptr<LogCapture> log;
-    };
-}
+            double savedRetry = 0.0;
+            std::shared_ptr<LogCapture> log;
+        };
+    } // namespace
 
-TEST_F(TerrainUpdaterGlTest, AChunkThatCouldNotBeSavedStaysUntilItIsStored)
-{
-    OpenWorld("data:Worlds/Test");
-    // Chunks within 16 cells of the middle of chunk (0, 0), lit but not meshed.
-    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
-    UpdateUntilLit(0, 0);
-
-    // The region file of the chunk cannot be made: a folder holds its name.
-    std::filesystem::path regions = Engine::FileStorage::MapPath("data:Worlds/Test/Regions", false);
-    std::filesystem::path blocker = regions / "Region_0_0.dat";
-    std::filesystem::create_directories(blocker);
-    std::ofstream(blocker / "keep") << "x";
-
-    terrainSubsystem->ChangeCell(5, 200, 5, 1);
-    ASSERT_EQ(terrain->ReadCellContent(5, 200, 5), 1);
-
-    // The viewer leaves: the untouched chunks go, the changed one cannot be stored and stays.
-    TerrainUpdater::SaveRetrySeconds = 0.1;
-    Updater().RemoveUpdateLocation(0);
-    terrainSubsystem->Update(0.016f);
-    ASSERT_NE(terrain->ChunkAtCoords(0, 0), nullptr) << "the changed chunk was freed without being stored";
-    EXPECT_EQ(terrain->ChunkCount(), 1);
-    EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), 1);
-    EXPECT_EQ(log->Count("The chunk (0, 0) left the view but could not be saved"), 1);
-    // The tries while the store still fails keep it, and say so once.
-    auto updateFor = [&](double seconds, bool untilFreed) {
-        double end = Engine::Time::RealTime() + seconds;
-        while (Engine::Time::RealTime() < end && !(untilFreed && !terrain->ChunkAtCoords(0, 0)))
-        {
-            terrainSubsystem->Update(0.016f);
-            Engine::Time::Sleep(0.01);
-        }
-    };
-    int errors = log->Count("Could not save the chunk (0, 0)");
-    updateFor(0.5, false);
-    EXPECT_NE(terrain->ChunkAtCoords(0, 0), nullptr);
-    EXPECT_GT(log->Count("Could not save the chunk (0, 0)"), errors) << "it was tried again";
-    EXPECT_EQ(log->Count("The chunk (0, 0) left the view but could not be saved"), 1);
-
-    // Once the store works again, the next try stores the chunk and frees it.
-    std::filesystem::remove_all(blocker);
-    updateFor(10.0, true);
-    EXPECT_EQ(terrain->ChunkAtCoords(0, 0), nullptr);
-    EXPECT_EQ(terrain->ChunkCount(), 0);
-    EXPECT_EQ(log->Count("The chunk (0, 0) has been saved after all"), 1);
-    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
-
-    // Coming back, the chunk is read from the store with the change.
-    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
-    UpdateUntilLit(0, 0);
-    EXPECT_TRUE(terrain->ChunkAtCoords(0, 0)->IsLoaded);
-    EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), 1);
-}
-
-TEST_F(TerrainUpdaterGlTest, AnUpdateThatThrowsLeavesTheUpdateLockFreeForTheSave)
-{
-    struct Case
+    TEST_F(TerrainUpdaterGlTest, AChunkThatCouldNotBeSavedStaysUntilItIsStored)
     {
-        const char* Name;
-        // Makes the next update fail; the update must throw.
-        std::function<void()> Break;
-        std::function<void()> Update;
-    };
-    const Case cases[] = {
-        // A handler fails while the viewer's chunks are freed (the update lock is held).
-        {"freeing chunks",
-         [this] {
-             world->FindSubsystem<DiscardFailingHandler>(true)->Armed = true;
-             Updater().RemoveUpdateLocation(0);
-         },
-         [this] { terrainSubsystem->Update(0.016f); }},
-        // The chunks the camera looks at are brought up to date for this frame while the store
-        // is closed.
-        {"updating the chunks in sight",
-         [this] {
-             Updater().SetUpdateLocation(0, Vector2(40.0f, 40.0f), 0.0f, 16.0f);
-             terrainSubsystem->Update(0.016f);
-             terrainSubsystem->ChunkStore()->Dispose();
-             Updater().RequestSynchronousUpdate();
-         },
-         [this] {
-             GameTests::TestCamera camera(0, Vector3(40, 120, 40), Vector3(40, 0, 41), Vector3(0, 1, 0));
-             Updater().PrepareForDrawing(camera);
-         }},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.Name);
-        OpenWithFailingHandler();
+        OpenWorld("data:Worlds/Test");
+        // Chunks within 16 cells of the middle of chunk (0, 0), lit but not meshed.
         Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
         UpdateUntilLit(0, 0);
-        c.Break();
-        EXPECT_ANY_THROW(c.Update());
-        EXPECT_TRUE(SaveEndsInTime()) << "the save waited for the update lock";
-        EXPECT_TRUE(Updater().UpdateEvent().TryWait()) << "the lock is free after the save";
-        Updater().UpdateEvent().Set();
-        world->FindSubsystem<DiscardFailingHandler>(true)->Armed = false;
-        CloseWorld();
-    }
-}
 
-TEST_F(TerrainUpdaterGlTest, WhatTheHandlersDoAsAChunkLeavesTheViewIsSavedWithIt)
-{
-    // A campfire is put out as its chunk leaves memory: the cold campfire is what the world keeps.
-    constexpr int Campfire = ScaledVariantModelBlock::Index;
-    constexpr int Granite = 3;
-    OpenWithFailingHandler("CampfireBehaviourSubsystem");
-    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
-    UpdateUntilLit(0, 0);
-    terrainSubsystem->ChangeCell(5, 200, 5, CellValue::Make(Granite, 0, 0));
-    terrainSubsystem->ChangeCell(5, 201, 5, CellValue::Make(Campfire, 0, 3));
-    terrainSubsystem->Update(0.016f);
-    ASSERT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 3);
+        // The region file of the chunk cannot be made: a folder holds its name.
+        std::filesystem::path regions = Engine::FileStorage::MapPath("data:Worlds/Test/Regions", false);
+        std::filesystem::path blocker = regions / "Region_0_0.dat";
+        std::filesystem::create_directories(blocker);
+        std::ofstream(blocker / "keep") << "x";
 
-    Updater().RemoveUpdateLocation(0);
-    terrainSubsystem->Update(0.016f);
-    ASSERT_EQ(terrain->ChunkAtCoords(0, 0), nullptr);
+        terrainSubsystem->ChangeCell(5, 200, 5, 1);
+        ASSERT_EQ(terrain->ReadCellContent(5, 200, 5), 1);
 
-    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
-    UpdateUntilLit(0, 0);
-    ASSERT_TRUE(terrain->ChunkAtCoords(0, 0)->IsLoaded);
-    EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), Granite);
-    EXPECT_EQ(terrain->ReadCellContent(5, 201, 5), Campfire);
-    EXPECT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 0) << "the fire put out as the chunk left was not saved";
-}
-
-TEST_F(TerrainUpdaterGlTest, TheLightStepsTakeAChunkAsTheMainThreadsOnceItHasBeenHandedItsContent)
-{
-    OpenWorld("data:Worlds/Test");
-    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 32.0f);
-    UpdateUntilLit(0, 0);
-    // Every chunk the main thread takes as having its content is one the light steps treat as shared.
-    int handed = 0;
-    for (TerrainChunk* chunk : *terrain->AllChunks())
-        if (chunk->State >= 5)
+        // The viewer leaves: the untouched chunks go, the changed one cannot be stored and stays.
+        TerrainUpdater::SaveRetrySeconds = 0.1;
+        Updater().RemoveUpdateLocation(0);
+        terrainSubsystem->Update(0.016f);
+        ASSERT_NE(terrain->ChunkAtCoords(0, 0), nullptr) << "the changed chunk was freed without being stored";
+        EXPECT_EQ(terrain->ChunkCount(), 1);
+        EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), 1);
+        EXPECT_EQ(log->Count("The chunk (0, 0) left the view but could not be saved"), 1);
+        // The tries while the store still fails keep it, and say so once.
+        auto updateFor = [&](double seconds, bool untilFreed)
         {
-            ++handed;
-            EXPECT_TRUE(chunk->MainThreadSeesCells) << chunk->Coords.X << ", " << chunk->Coords.Y;
+            double end = Engine::Time::RealTime() + seconds;
+            while (Engine::Time::RealTime() < end && !(untilFreed && !terrain->ChunkAtCoords(0, 0)))
+            {
+                terrainSubsystem->Update(0.016f);
+                Engine::Time::Sleep(0.01);
+            }
+        };
+        int errors = log->Count("Could not save the chunk (0, 0)");
+        updateFor(0.5, false);
+        EXPECT_NE(terrain->ChunkAtCoords(0, 0), nullptr);
+        EXPECT_GT(log->Count("Could not save the chunk (0, 0)"), errors) << "it was tried again";
+        EXPECT_EQ(log->Count("The chunk (0, 0) left the view but could not be saved"), 1);
+
+        // Once the store works again, the next try stores the chunk and frees it.
+        std::filesystem::remove_all(blocker);
+        updateFor(10.0, true);
+        EXPECT_EQ(terrain->ChunkAtCoords(0, 0), nullptr);
+        EXPECT_EQ(terrain->ChunkCount(), 0);
+        EXPECT_EQ(log->Count("The chunk (0, 0) has been saved after all"), 1);
+        EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+
+        // Coming back, the chunk is read from the store with the change.
+        Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
+        UpdateUntilLit(0, 0);
+        EXPECT_TRUE(terrain->ChunkAtCoords(0, 0)->IsLoaded);
+        EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), 1);
+    }
+
+    TEST_F(TerrainUpdaterGlTest, AnUpdateThatThrowsLeavesTheUpdateLockFreeForTheSave)
+    {
+        struct Case
+        {
+            const char* Name;
+            // Makes the next update fail; the update must throw.
+            std::function<void()> Break;
+            std::function<void()> Update;
+        };
+        const Case cases[] = {
+            // A handler fails while the viewer's chunks are freed (the update lock is held).
+            {"freeing chunks",
+             [this]
+             {
+                 world->FindSubsystem<DiscardFailingHandler>(true)->Armed = true;
+                 Updater().RemoveUpdateLocation(0);
+             },
+             [this] { terrainSubsystem->Update(0.016f); }},
+            // The chunks the camera looks at are brought up to date for this frame while the store
+            // is closed.
+            {"updating the chunks in sight",
+             [this]
+             {
+                 Updater().SetUpdateLocation(0, Vector2(40.0f, 40.0f), 0.0f, 16.0f);
+                 terrainSubsystem->Update(0.016f);
+                 terrainSubsystem->ChunkStore()->Dispose();
+                 Updater().RequestSynchronousUpdate();
+             },
+             [this]
+             {
+                 GameTests::TestCamera camera(0, Vector3(40, 120, 40), Vector3(40, 0, 41), Vector3(0, 1, 0));
+                 Updater().PrepareForDrawing(camera);
+             }},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Name);
+            OpenWithFailingHandler();
+            Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
+            UpdateUntilLit(0, 0);
+            c.Break();
+            EXPECT_ANY_THROW(c.Update());
+            EXPECT_TRUE(SaveEndsInTime()) << "the save waited for the update lock";
+            EXPECT_TRUE(Updater().UpdateEvent().TryWait()) << "the lock is free after the save";
+            Updater().UpdateEvent().Set();
+            world->FindSubsystem<DiscardFailingHandler>(true)->Armed = false;
+            CloseWorld();
         }
-    EXPECT_GT(handed, 0);
-}
+    }
+
+    TEST_F(TerrainUpdaterGlTest, WhatTheHandlersDoAsAChunkLeavesTheViewIsSavedWithIt)
+    {
+        // A campfire is put out as its chunk leaves memory: the cold campfire is what the world keeps.
+        constexpr int Campfire = ScaledVariantModelBlock::Index;
+        constexpr int Granite = 3;
+        OpenWithFailingHandler("CampfireBehaviourSubsystem");
+        Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
+        UpdateUntilLit(0, 0);
+        terrainSubsystem->ChangeCell(5, 200, 5, CellValue::Make(Granite, 0, 0));
+        terrainSubsystem->ChangeCell(5, 201, 5, CellValue::Make(Campfire, 0, 3));
+        terrainSubsystem->Update(0.016f);
+        ASSERT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 3);
+
+        Updater().RemoveUpdateLocation(0);
+        terrainSubsystem->Update(0.016f);
+        ASSERT_EQ(terrain->ChunkAtCoords(0, 0), nullptr);
+
+        Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
+        UpdateUntilLit(0, 0);
+        ASSERT_TRUE(terrain->ChunkAtCoords(0, 0)->IsLoaded);
+        EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), Granite);
+        EXPECT_EQ(terrain->ReadCellContent(5, 201, 5), Campfire);
+        EXPECT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 0)
+            << "the fire put out as the chunk left was not saved";
+    }
+
+    TEST_F(TerrainUpdaterGlTest, TheLightStepsTakeAChunkAsTheMainThreadsOnceItHasBeenHandedItsContent)
+    {
+        OpenWorld("data:Worlds/Test");
+        Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 32.0f);
+        UpdateUntilLit(0, 0);
+        // Every chunk the main thread takes as having its content is one the light steps treat as shared.
+        int handed = 0;
+        for (TerrainChunk* chunk : *terrain->AllChunks())
+            if (chunk->State >= 5)
+            {
+                ++handed;
+                EXPECT_TRUE(chunk->MainThreadSeesCells) << chunk->Coords.X << ", " << chunk->Coords.Y;
+            }
+        EXPECT_GT(handed, 0);
+    }
+} // namespace TerrainUpdaterGlTests

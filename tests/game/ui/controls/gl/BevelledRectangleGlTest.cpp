@@ -17,71 +17,74 @@
 #include "game/ui/WidgetList.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
 
-using namespace Game;
-using Engine::Color;
-using Engine::Vector2;
-
-namespace
+namespace BevelledRectangleGlTests
 {
-    constexpr int Width = 200;
-    constexpr int Height = 70;
-    const Color Background(50, 50, 50, 255);
+    using namespace Game;
+    using Engine::Color;
+    using Engine::Vector2;
 
-    const char* Layout = R"(<Layout xmlns="widgets:Game">
+    namespace
+    {
+        constexpr int Width = 200;
+        constexpr int Height = 70;
+        const Color Background(50, 50, 50, 255);
+
+        const char* Layout = R"(<Layout xmlns="widgets:Game">
   <BevelledRectangleWidget Name="raised" Size="50,40" CanvasWidget.Position="10,10"/>
   <BevelledRectangleWidget Name="sunken" Size="50,40" BevelSize="-3" CanvasWidget.Position="75,10"/>
   <BevelledRectangleWidget Name="textured" Size="50,40" CornerStyle="0" TextureScale="2" CanvasWidget.Position="140,10"/>
 </Layout>)";
 
-    int Brightness(Color c)
+        int Brightness(Color c)
+        {
+            return c.R() + c.G() + c.B();
+        }
+
+        class BevelledRectangleGlTest : public UiGlTests::WidgetTreeGlTest
+        {
+        protected:
+            BevelledRectangleGlTest() : WidgetTreeGlTest(Width, Height) {}
+        };
+    } // namespace
+
+    TEST_F(BevelledRectangleGlTest, RaisedSunkenAndTexturedPanelsFromALayout)
     {
-        return c.R() + c.G() + c.B();
+        auto root = std::make_shared<CanvasWidget>();
+        auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
+        WidgetBase::LoadContents(*root, document.Root());
+        // A checker of red and blue squares of 2 x 2 texels, shown at twice the size.
+        auto texture = std::make_shared<Engine::Texture>(4, 4, 1, Engine::TextureFormat::Rgba8888);
+        std::vector<Color> texels(16);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                texels[static_cast<size_t>(y * 4 + x)] = (x / 2 + y / 2) % 2 ? Color(0, 0, 255) : Color(255, 0, 0);
+        texture->SetData(0, texels);
+        FindChild<BevelledRectangleWidget>(root->Children(), "textured")->Texture(texture);
+
+        auto image = DrawTree(*root, Background);
+        UiGlTests::SavePng(*image, "bevelled_rectangles.png");
+
+        // Raised: the face in the ambient light, the top bevel lit, the bottom one in shade, a shadow to
+        // the right and below, and rounded corners.
+        EXPECT_EQ(image->GetPixel(35, 30), Color(108, 103, 92));
+        EXPECT_GT(Brightness(image->GetPixel(35, 10)), Brightness(image->GetPixel(35, 30)));
+        EXPECT_LT(Brightness(image->GetPixel(35, 49)), Brightness(image->GetPixel(35, 30)));
+        EXPECT_LT(Brightness(image->GetPixel(35, 51)), Brightness(Background));
+        EXPECT_LT(Brightness(image->GetPixel(61, 30)), Brightness(Background));
+        EXPECT_EQ(image->GetPixel(10, 10), Background);
+        // Sunken: lit from below, and no shadow.
+        EXPECT_LT(Brightness(image->GetPixel(100, 11)), Brightness(image->GetPixel(100, 48)));
+        EXPECT_EQ(image->GetPixel(100, 52), Background);
+        EXPECT_EQ(image->GetPixel(126, 30), Background);
+        // Textured: the face tiled with both texture colours, tinted by the face's light.
+        bool red = false, blue = false;
+        for (int x = 150; x < 180; ++x)
+        {
+            Color c = image->GetPixel(x, 30);
+            red = red || c == Color(108, 0, 0);
+            blue = blue || c == Color(0, 0, 92);
+        }
+        EXPECT_TRUE(red);
+        EXPECT_TRUE(blue);
     }
-
-    class BevelledRectangleGlTest : public UiGlTests::WidgetTreeGlTest
-    {
-    protected:
-        BevelledRectangleGlTest() : WidgetTreeGlTest(Width, Height) {}
-    };
-} // namespace
-
-TEST_F(BevelledRectangleGlTest, RaisedSunkenAndTexturedPanelsFromALayout)
-{
-    auto root = std::make_shared<CanvasWidget>();
-    auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
-    WidgetBase::LoadContents(*root, document.Root());
-    // A checker of red and blue squares of 2 x 2 texels, shown at twice the size.
-    auto texture = std::make_shared<Engine::Texture>(4, 4, 1, Engine::TextureFormat::Rgba8888);
-    std::vector<Color> texels(16);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            texels[static_cast<size_t>(y * 4 + x)] = (x / 2 + y / 2) % 2 ? Color(0, 0, 255) : Color(255, 0, 0);
-    texture->SetData(0, texels);
-    FindChild<BevelledRectangleWidget>(root->Children(), "textured")->Texture(texture);
-
-    auto image = DrawTree(*root, Background);
-    UiGlTests::SavePng(*image, "bevelled_rectangles.png");
-
-    // Raised: the face in the ambient light, the top bevel lit, the bottom one in shade, a shadow to
-    // the right and below, and rounded corners.
-    EXPECT_EQ(image->GetPixel(35, 30), Color(108, 103, 92));
-    EXPECT_GT(Brightness(image->GetPixel(35, 10)), Brightness(image->GetPixel(35, 30)));
-    EXPECT_LT(Brightness(image->GetPixel(35, 49)), Brightness(image->GetPixel(35, 30)));
-    EXPECT_LT(Brightness(image->GetPixel(35, 51)), Brightness(Background));
-    EXPECT_LT(Brightness(image->GetPixel(61, 30)), Brightness(Background));
-    EXPECT_EQ(image->GetPixel(10, 10), Background);
-    // Sunken: lit from below, and no shadow.
-    EXPECT_LT(Brightness(image->GetPixel(100, 11)), Brightness(image->GetPixel(100, 48)));
-    EXPECT_EQ(image->GetPixel(100, 52), Background);
-    EXPECT_EQ(image->GetPixel(126, 30), Background);
-    // Textured: the face tiled with both texture colours, tinted by the face's light.
-    bool red = false, blue = false;
-    for (int x = 150; x < 180; ++x)
-    {
-        Color c = image->GetPixel(x, 30);
-        red = red || c == Color(108, 0, 0);
-        blue = blue || c == Color(0, 0, 92);
-    }
-    EXPECT_TRUE(red);
-    EXPECT_TRUE(blue);
-}
+} // namespace BevelledRectangleGlTests

@@ -51,65 +51,74 @@ namespace Game
     namespace
     {
         constexpr std::size_t SightCacheSize = 1024;
-        constexpr std::uint32_t NoKey = 0xFFFFFFFFu;
+        // An entry is a value without its light, with the light's lowest bit set when the value blocks
+        // sight. The slot is the value's content, so an entry of another content is never a value's:
+        // an empty slot holds one.
+        constexpr std::uint32_t BlocksSightBit = 1u << 10;
+        static_assert((BlocksSightBit & static_cast<std::uint32_t>(CellValue::LightMask)) != 0);
+        static_assert(SightCacheSize - 1 == static_cast<std::size_t>(CellValue::ContentMask));
+        constexpr std::uint32_t EmptySightEntry(std::size_t slot)
+        {
+            return static_cast<std::uint32_t>(slot ^ 1u);
+        }
     }
 
     ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
-        : terrain(terrain), mesher(mesher), sightCacheKeys(SightCacheSize, NoKey), sightCacheValues(SightCacheSize, 0)
+        : terrain(terrain), mesher(mesher), sightCache(SightCacheSize)
     {
     }
 
-    bool ChunkGeometryPass::BlocksSight(int value)
+    bool ChunkGeometryPass::LearnBlocksSight(int value)
     {
-        // The light does not change what a cell hides (and never makes the key all ones). One entry
-        // per content: most contents show up with one data value in a chunk. SliceSideLinks looks the
-        // cache up itself and comes here when the entry is not the value's.
+        // The light does not change what a cell hides. One entry per content: most contents show up
+        // with one data value in a chunk. SliceSideLinks looks the cache up itself and comes here when
+        // the entry is not the value's.
         const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
-        const std::size_t slot = key & (SightCacheSize - 1);
         const BlockType* block = BlockRegistry::Block(value);
         bool blocks = !block->IsTransparent;
         for (int face = 0; face < 6 && blocks; ++face)
             blocks = !block->SeeThroughFace(&mesher, face, value);
-        sightCacheKeys[slot] = key;
-        sightCacheValues[slot] = blocks ? 1 : 0;
+        sightCache[key & (SightCacheSize - 1)] = key | (blocks ? BlocksSightBit : 0u);
         return blocks;
     }
 
     std::uint16_t ChunkGeometryPass::SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom)
     {
+        // Column by column: bit y - y0 of entry x + 16 z for an open cell. Above a column's top only
+        // air; below its bottom only cells that are not transparent; the cells between are looked at.
         const int y0 = 16 * j, y1 = 16 * j + 15;
-        // Above a column's top only air; below its bottom only cells that are not transparent.
-        SliceVisibility::OpenCells open{};
-        const std::uint32_t* keys = sightCacheKeys.data();
-        const std::uint8_t* blocks = sightCacheValues.data();
-        for (int z = 0; z < 16; ++z)
+        SliceVisibility::OpenCells open;
+        int scan[256];
+        int scans = 0;
+        for (int c = 0; c < 256; ++c)
         {
-            for (int x = 0; x < 16; ++x)
-            {
-                const int c = x + 16 * z;
-                const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
-                const std::uint16_t bit = static_cast<std::uint16_t>(1u << x);
-                const int from = std::max(bottom[c], y0), to = std::min(top[c], y1);
-                for (int y = std::max(top[c] + 1, y0); y <= y1; ++y)
-                    open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
-                for (int y = from; y <= to; ++y)
-                {
-                    const int value = column[y];
-                    if (CellValue::Content(value) == Contents::Air)
-                    {
-                        open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
-                        continue;
-                    }
-                    const auto key =
-                        static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
-                    const std::size_t slot = key & (SightCacheSize - 1);
-                    const bool blocksSight = keys[slot] == key ? blocks[slot] != 0 : BlocksSight(value);
-                    if (!blocksSight)
-                        open[static_cast<std::size_t>((y - y0) * 16 + z)] |= bit;
-                }
-            }
+            const int above = std::clamp(top[c] + 1 - y0, 0, 16);
+            open[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(0xFFFFu << above);
+            scan[scans] = c;
+            scans += std::max(bottom[c], y0) <= std::min(top[c], y1) ? 1 : 0;
         }
-        return SliceVisibility::LinkSides(open);
+        const std::uint32_t* cache = sightCache.data();
+        for (int k = 0; k < scans; ++k)
+        {
+            const int c = scan[k];
+            const int x = c & 15, z = c >> 4;
+            const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+            std::uint32_t bits = 0;
+            const int to = std::min(top[c], y1);
+            for (int y = std::max(bottom[c], y0); y <= to; ++y)
+            {
+                // Air with data 0 is the value 0 in the cache: open.
+                const int value = column[y];
+                const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                const std::uint32_t entry = cache[key & (SightCacheSize - 1)];
+                const bool blocks = (entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
+                                        ? (entry & BlocksSightBit) != 0
+                                        : LearnBlocksSight(value);
+                bits |= (blocks ? 0u : 1u) << (y - y0);
+            }
+            open[static_cast<std::size_t>(c)] |= static_cast<std::uint16_t>(bits);
+        }
+        return SliceVisibility::LinkSidesOfColumns(open);
     }
 
     void ChunkGeometryPass::CalculateChunkSliceContentsHashes(TerrainChunk& chunk)
@@ -163,7 +172,9 @@ namespace Game
     {
         mesher.ResetCornerLightCache();
         // Designs can change what a value shows from one chunk to the next.
-        std::fill(sightCacheKeys.begin(), sightCacheKeys.end(), NoKey);
+        for (std::size_t slot = 0; slot < SightCacheSize; ++slot)
+            sightCache[slot] = EmptySightEntry(slot);
+        sightCache[Contents::Air] = 0;
         const bool compact = IsCompact();
         const ChunkBlock block(terrain, chunk);
         const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];

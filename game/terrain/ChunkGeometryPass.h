@@ -42,15 +42,14 @@ namespace Game
 
     private:
         // Whether a cell value blocks sight: a block that is not transparent and hides every face
-        // next to it. Looked up through a small cache, emptied for every chunk.
-        bool BlocksSight(int value);
+        // next to it. Kept in a small cache (one entry per content), emptied for every chunk.
+        bool LearnBlocksSight(int value);
         // The side links of slice j from its cells, a slice that holds both open and closed cells; top
         // and bottom per column as in the column values.
         std::uint16_t SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom);
 
         Game::Terrain& terrain;
         TerrainMesher& mesher;
-        std::vector<std::uint32_t> sightCacheKeys;
-        std::vector<std::uint8_t> sightCacheValues;
+        std::vector<std::uint32_t> sightCache;
     };
 }

@@ -39,6 +39,8 @@ namespace Game
         // The links of a slice: two sides are linked when one connected region of open cells (through
         // the cells' faces) touches both.
         std::uint16_t LinkSides(const OpenCells& open);
+        // The same from the cells column by column: bit y of entry x + 16 z for an open cell (x, y, z).
+        std::uint16_t LinkSidesOfColumns(const OpenCells& columns);
 
         // The walk over the slices around the camera, breadth first from the camera's slice: a slice is
         // entered through one side and left only through a side linked to it, and never in the direction

@@ -147,6 +147,32 @@ namespace SliceVisibilityTests
                      (AllLinked &
                       ~Pairs({{PlusX, MinusY}, {MinusX, MinusY}, {PlusY, MinusY}, {PlusZ, MinusY}, {MinusZ, MinusY}})) |
                      Pairs({{PlusX, MinusY}}))},
+                {"two valleys under the open layer with a ridge between them up to the top",
+                 [](OpenCells& c)
+                 {
+                     for (int y = 10; y < 16; ++y)
+                         for (int z = 0; z < 16; ++z)
+                             c[static_cast<std::size_t>(y * 16 + z)] = 0xFC1F;
+                 },
+                 Pairs({{MinusX, PlusY},
+                        {MinusX, PlusZ},
+                        {MinusX, MinusZ},
+                        {PlusX, PlusY},
+                        {PlusX, PlusZ},
+                        {PlusX, MinusZ},
+                        {PlusY, PlusZ},
+                        {PlusY, MinusZ},
+                        {PlusZ, MinusZ}})},
+                {"a shaft from the open layer down through the bottom",
+                 [](OpenCells& c)
+                 {
+                     for (int y = 10; y < 16; ++y)
+                         for (int z = 0; z < 16; ++z)
+                             c[static_cast<std::size_t>(y * 16 + z)] = 0xFFFF;
+                     for (int y = 0; y < 10; ++y)
+                         Open(c, 8, y, 8);
+                 },
+                 AllLinked},
                 {"many pockets on a side, one of them a way through",
                  [](OpenCells& c)
                  {
@@ -163,6 +189,14 @@ namespace SliceVisibilityTests
                 OpenCells cells = Closed();
                 c.Carve(cells);
                 EXPECT_EQ(LinkSides(cells), c.Links) << c.Name;
+                // The same cells column by column, as the mesher records them.
+                OpenCells columns = Closed();
+                for (int x = 0; x < 16; ++x)
+                    for (int y = 0; y < 16; ++y)
+                        for (int z = 0; z < 16; ++z)
+                            if (cells[static_cast<std::size_t>(y * 16 + z)] >> x & 1u)
+                                columns[static_cast<std::size_t>(x + 16 * z)] |= static_cast<std::uint16_t>(1u << y);
+                EXPECT_EQ(LinkSidesOfColumns(columns), c.Links) << c.Name << ", column by column";
             }
         }
 

@@ -89,7 +89,8 @@ namespace Game
         const int y0 = 16 * j, y1 = 16 * j + 15;
         SliceVisibility::OpenCells open;
         for (int c = 0; c < 256; ++c)
-            open[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(0xFFFFu << std::clamp(top[c] + 1 - y0, 0, 16));
+            open[static_cast<std::size_t>(c)] =
+                static_cast<std::uint16_t>(0xFFFFu << std::clamp(top[c] + 1 - y0, 0, 16));
         const std::uint32_t* cache = sightCache.data();
         for (int c = 0; c < 256; ++c)
         {
@@ -106,14 +107,14 @@ namespace Game
                 const int value = column[y];
                 if (value != last)
                 {
-                    // Air with data 0 is the value 0 in the cache: open.
                     last = value;
                     const auto key =
                         static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
                     const std::uint32_t entry = cache[key & (SightCacheSize - 1)];
-                    const bool blocks = (entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
-                                            ? (entry & BlocksSightBit) != 0
-                                            : LearnBlocksSight(value);
+                    const bool blocks = CellValue::Content(value) != Contents::Air &&
+                                        ((entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
+                                             ? (entry & BlocksSightBit) != 0
+                                             : LearnBlocksSight(value));
                     lastOpen = blocks ? 0u : 1u;
                 }
                 bits |= lastOpen << (y - y0);
@@ -176,7 +177,6 @@ namespace Game
         // Designs can change what a value shows from one chunk to the next.
         for (std::size_t slot = 0; slot < SightCacheSize; ++slot)
             sightCache[slot] = EmptySightEntry(slot);
-        sightCache[Contents::Air] = 0;
         const bool compact = IsCompact();
         const ChunkBlock block(terrain, chunk);
         const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];

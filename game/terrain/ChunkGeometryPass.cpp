@@ -88,36 +88,34 @@ namespace Game
         // air; below its bottom only cells that are not transparent; the cells between are looked at.
         const int y0 = 16 * j, y1 = 16 * j + 15;
         SliceVisibility::OpenCells open;
-        for (int c = 0; c < 256; ++c)
-            open[static_cast<std::size_t>(c)] =
-                static_cast<std::uint16_t>(0xFFFFu << std::clamp(top[c] + 1 - y0, 0, 16));
-        const std::uint32_t* cache = sightCache.data();
+        int scan[256];
+        int scans = 0;
         for (int c = 0; c < 256; ++c)
         {
-            const int from = std::max(bottom[c], y0), to = std::min(top[c], y1);
-            if (from > to)
-                continue;
-            const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(c & 15, 0, c >> 4);
+            const int above = std::clamp(top[c] + 1 - y0, 0, 16);
+            open[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(0xFFFFu << above);
+            scan[scans] = c;
+            scans += std::max(bottom[c], y0) <= std::min(top[c], y1) ? 1 : 0;
+        }
+        const std::uint32_t* cache = sightCache.data();
+        for (int k = 0; k < scans; ++k)
+        {
+            const int c = scan[k];
+            const int x = c & 15, z = c >> 4;
+            const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
             std::uint32_t bits = 0;
-            // Runs of one value (the rock between a cave and the ground) take one look.
-            int last = column[from] ^ 1;
-            std::uint32_t lastOpen = 0;
-            for (int y = from; y <= to; ++y)
+            const int to = std::min(top[c], y1);
+            for (int y = std::max(bottom[c], y0); y <= to; ++y)
             {
+                // Air is open whatever its data; air with data 0 finds its entry in the cache.
                 const int value = column[y];
-                if (value != last)
-                {
-                    last = value;
-                    const auto key =
-                        static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
-                    const std::uint32_t entry = cache[key & (SightCacheSize - 1)];
-                    const bool blocks = CellValue::Content(value) != Contents::Air &&
-                                        ((entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
-                                             ? (entry & BlocksSightBit) != 0
-                                             : LearnBlocksSight(value));
-                    lastOpen = blocks ? 0u : 1u;
-                }
-                bits |= lastOpen << (y - y0);
+                const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                const std::uint32_t entry = cache[key & (SightCacheSize - 1)];
+                const bool blocks = (entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
+                                        ? (entry & BlocksSightBit) != 0
+                                        : LearnBlocksSight(value);
+                const bool air = CellValue::Content(value) == Contents::Air;
+                bits |= static_cast<std::uint32_t>(air || !blocks) << (y - y0);
             }
             open[static_cast<std::size_t>(c)] |= static_cast<std::uint16_t>(bits);
         }
@@ -177,6 +175,7 @@ namespace Game
         // Designs can change what a value shows from one chunk to the next.
         for (std::size_t slot = 0; slot < SightCacheSize; ++slot)
             sightCache[slot] = EmptySightEntry(slot);
+        sightCache[Contents::Air] = 0;
         const bool compact = IsCompact();
         const ChunkBlock block(terrain, chunk);
         const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/Contents.h"
+#include "game/terrain/SliceVisibility.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
@@ -47,9 +48,78 @@ namespace Game
         };
     }
 
-    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
-        : terrain(terrain), mesher(mesher)
+    namespace
     {
+        constexpr std::size_t SightCacheSize = 1024;
+        // An entry is a value without its light, with the light's lowest bit set when the value blocks
+        // sight. The slot is the value's content, so an entry of another content is never a value's:
+        // an empty slot holds one.
+        constexpr std::uint32_t BlocksSightBit = 1u << 10;
+        static_assert((BlocksSightBit & static_cast<std::uint32_t>(CellValue::LightMask)) != 0);
+        static_assert(SightCacheSize - 1 == static_cast<std::size_t>(CellValue::ContentMask));
+        constexpr std::uint32_t EmptySightEntry(std::size_t slot)
+        {
+            return static_cast<std::uint32_t>(slot ^ 1u);
+        }
+    }
+
+    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
+        : terrain(terrain), mesher(mesher), sightCache(SightCacheSize)
+    {
+    }
+
+    bool ChunkGeometryPass::LearnBlocksSight(int value)
+    {
+        // The light does not change what a cell hides. One entry per content: most contents show up
+        // with one data value in a chunk. SliceSideLinks looks the cache up itself and comes here when
+        // the entry is not the value's.
+        const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+        const BlockType* block = BlockRegistry::Block(value);
+        bool blocks = !block->IsTransparent;
+        for (int face = 0; face < 6 && blocks; ++face)
+            blocks = !block->SeeThroughFace(&mesher, face, value);
+        sightCache[key & (SightCacheSize - 1)] = key | (blocks ? BlocksSightBit : 0u);
+        return blocks;
+    }
+
+    std::uint16_t ChunkGeometryPass::SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom)
+    {
+        // Column by column: bit y - y0 of entry x + 16 z for an open cell. Above a column's top only
+        // air; below its bottom only cells that are not transparent; the cells between are looked at.
+        const int y0 = 16 * j, y1 = 16 * j + 15;
+        SliceVisibility::OpenCells open;
+        int scan[256];
+        int scans = 0;
+        for (int c = 0; c < 256; ++c)
+        {
+            const int above = std::clamp(top[c] + 1 - y0, 0, 16);
+            open[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(0xFFFFu << above);
+            scan[scans] = c;
+            scans += std::max(bottom[c], y0) <= std::min(top[c], y1) ? 1 : 0;
+        }
+        const std::uint32_t* cache = sightCache.data();
+        for (int k = 0; k < scans; ++k)
+        {
+            const int c = scan[k];
+            const int x = c & 15, z = c >> 4;
+            const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+            std::uint32_t bits = 0;
+            const int to = std::min(top[c], y1);
+            for (int y = std::max(bottom[c], y0); y <= to; ++y)
+            {
+                // Air is open whatever its data; air with data 0 finds its entry in the cache.
+                const int value = column[y];
+                const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                const std::uint32_t entry = cache[key & (SightCacheSize - 1)];
+                const bool blocks = (entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
+                                        ? (entry & BlocksSightBit) != 0
+                                        : LearnBlocksSight(value);
+                const bool air = CellValue::Content(value) == Contents::Air;
+                bits |= static_cast<std::uint32_t>(air || !blocks) << (y - y0);
+            }
+            open[static_cast<std::size_t>(c)] |= static_cast<std::uint16_t>(bits);
+        }
+        return SliceVisibility::LinkSidesOfColumns(open);
     }
 
     void ChunkGeometryPass::CalculateChunkSliceContentsHashes(TerrainChunk& chunk)
@@ -102,6 +172,10 @@ namespace Game
     void ChunkGeometryPass::GenerateChunkVertices(TerrainChunk& chunk, int stage)
     {
         mesher.ResetCornerLightCache();
+        // Designs can change what a value shows from one chunk to the next.
+        for (std::size_t slot = 0; slot < SightCacheSize; ++slot)
+            sightCache[slot] = EmptySightEntry(slot);
+        sightCache[Contents::Air] = 0;
         const bool compact = IsCompact();
         const ChunkBlock block(terrain, chunk);
         const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];
@@ -139,6 +213,17 @@ namespace Game
             TerrainMesher& Mesher;
             ~MergeScope() { Mesher.EndMergedSlice(); }
         } mergeScope{mesher};
+        // For the side links: every slice above the highest top is open, every one below the lowest
+        // bottom closed.
+        int columnTop[256], columnBottom[256];
+        int highestTop = -1, lowestBottom = 256;
+        for (int c = 0; c < 256; ++c)
+        {
+            columnTop[c] = ColumnValue::TopHeight(chunk.Columns[static_cast<std::size_t>(c)]);
+            columnBottom[c] = ColumnValue::BottomHeight(chunk.Columns[static_cast<std::size_t>(c)]);
+            highestTop = std::max(highestTop, columnTop[c]);
+            lowestBottom = std::min(lowestBottom, columnBottom[c]);
+        }
         const int* cells = chunk.Cells.data();
         for (int j = stage; j < TerrainChunkGeometry::SliceCount; j += 2)
         {
@@ -154,6 +239,7 @@ namespace Game
                 subset->Clear();
             // Unsorted, the groups of an earlier build must not stay behind.
             slice.FacingEnds = {};
+            slice.SideLinks = SliceVisibility::AllLinked;
             if (compact)
                 mesher.BeginMergedSlice(slice);
             for (int x = 0; x < 16; ++x)
@@ -179,6 +265,12 @@ namespace Game
             }
             if (compact)
                 mesher.FinishMergedSlice(slice);
+            if (highestTop < 16 * j)
+                slice.SideLinks = SliceVisibility::AllLinked;
+            else if (lowestBottom > 16 * j + 15)
+                slice.SideLinks = 0;
+            else
+                slice.SideLinks = SliceSideLinks(chunk, j, columnTop, columnBottom);
             slice.GeneratedHash = slice.ContentsHash;
         }
     }

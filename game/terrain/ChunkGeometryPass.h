@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 namespace Game
 {
@@ -39,7 +41,15 @@ namespace Game
         void GenerateChunkVertices(TerrainChunk& chunk, int stage);
 
     private:
+        // Whether a cell value blocks sight: a block that is not transparent and hides every face
+        // next to it. Kept in a small cache (one entry per content), emptied for every chunk.
+        bool LearnBlocksSight(int value);
+        // The side links of slice j from its cells, a slice that holds both open and closed cells; top
+        // and bottom per column as in the column values.
+        std::uint16_t SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom);
+
         Game::Terrain& terrain;
         TerrainMesher& mesher;
+        std::vector<std::uint32_t> sightCache;
     };
 }

@@ -1,12 +1,32 @@
 #include "game/terrain/TerrainChunkGeometry.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/VertexBuffer.h"
 
 namespace Game
 {
+    namespace
+    {
+        // A subset's vertices: new room comes zeroed as in any list, in one sweep over its bytes rather
+        // than vertex by vertex (the mesher's lists grow often).
+        class ZeroedTerrainVertexList final : public Engine::GrowableList<TerrainVertex>
+        {
+        protected:
+            TerrainVertex* AllocateArray(int length) override
+            {
+                static_assert(std::is_trivial_v<TerrainVertex>, "all-zero bytes are a zero vertex");
+                auto* array = new TerrainVertex[static_cast<std::size_t>(length)];
+                std::memset(static_cast<void*>(array), 0, sizeof(TerrainVertex) * static_cast<std::size_t>(length));
+                return array;
+            }
+        };
+    } // namespace
+
     TerrainGeometrySubset::TerrainGeometrySubset()
-        : Vertices(std::make_unique<Engine::GrowableList<TerrainVertex>>()),
+        : Vertices(std::make_unique<ZeroedTerrainVertexList>()),
           Indices(std::make_unique<Engine::GrowableList<std::uint16_t>>())
     {
     }

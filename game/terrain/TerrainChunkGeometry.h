@@ -67,6 +67,9 @@ namespace Game
         // built or invalidated).
         int ContentsHash = 0;
         int GeneratedHash = 0;
+        // Which of the slice's sides the eye can pass between (SliceVisibility), found when the slice is
+        // built; all of them until then.
+        std::uint16_t SideLinks = 0x7FFF;
 
         // Disposes the subsets through the alias fields and arrays and clears those references;
         // Subsets itself stays.
@@ -112,6 +115,10 @@ namespace Game
         std::array<std::unique_ptr<TerrainGeometry>, SliceCount> Slices;
         // Main thread only.
         std::vector<std::unique_ptr<Buffer>> Buffers;
+        // The slices' side links as they were when Buffers were made from them. Main thread only.
+        std::array<std::uint16_t, SliceCount> BufferSideLinks{
+            0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF,
+            0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
         // Held while slices are refilled or read into buffers.
         std::mutex Lock;
 

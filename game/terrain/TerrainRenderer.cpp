@@ -23,6 +23,7 @@
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/ChunkGeometryPass.h"
+#include "game/terrain/SliceVisibility.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -250,13 +251,45 @@ namespace Game
         const Engine::Frustum& frustum = camera.ViewFrustum();
         chunksToDraw.Clear();
         slicesToDraw.clear();
+        walkColumns.clear();
         const bool bySlice = ChunkGeometryPass::CompactAllowed.load(std::memory_order_relaxed);
+        // The slices that meet the view, of the column of chunk coordinates (cx, cz).
+        auto slicesInView = [&frustum](int cx, int cz)
+        {
+            std::uint32_t slices = 0;
+            const float ox = 16.0f * static_cast<float>(cx), oz = 16.0f * static_cast<float>(cz);
+            for (int s = 0; s < SliceCount; ++s)
+            {
+                const float y = 16.0f * static_cast<float>(s);
+                if (frustum.Intersects(Engine::BoundingBox(Engine::Vector3(ox - 1.0f, y - 1.0f, oz - 1.0f),
+                                                           Engine::Vector3(ox + 17.0f, y + 17.0f, oz + 17.0f))))
+                    slices |= 1u << s;
+            }
+            return slices;
+        };
+        // The walk's grid: the chunks in range around the eye's and one more on every side, for rays
+        // passing a corner of a chunk whose middle is out of range.
+        const bool walking = bySlice && LeaveOutHiddenSlices && std::isfinite(v.X) && std::isfinite(v.Y) &&
+                             std::isfinite(v.Z) && v.Y >= 0.0f && v.Y < 16.0f * SliceCount &&
+                             std::abs(v.X) < 1.0e9f && std::abs(v.Z) < 1.0e9f;
+        const int eyeCx = walking ? static_cast<int>(std::floor(v.X / 16.0f)) : 0;
+        const int eyeCz = walking ? static_cast<int>(std::floor(v.Z / 16.0f)) : 0;
+        if (walking)
+        {
+            if (!walk)
+                walk = std::make_unique<SliceVisibility::Walk>();
+            const int reach = static_cast<int>(std::ceil(std::min(range, 4096.0f) / 16.0f)) + 1;
+            walk->Reset(eyeCx - reach, eyeCz - reach, 2 * reach + 1);
+        }
         auto chunks = subsystemTerrain->Terrain()->AllChunks();
         for (TerrainChunk* chunk : *chunks)
         {
             TerrainChunkGeometry* geometry = chunk->Geometry.get();
             if (!geometry)
                 continue;
+            const int column = walking ? walk->ColumnIndex(chunk->Coords.X, chunk->Coords.Y) : -1;
+            if (column >= 0)
+                walk->SetLinks(column, geometry->BufferSideLinks.data());
             // Tested without the lock first, so that unchanged chunks cost no locking.
             if (chunk->NewGeometryData.load(std::memory_order_relaxed))
             {
@@ -275,21 +308,19 @@ namespace Game
                 if (frustum.Intersects(chunk->BoundingBox))
                 {
                     // A chunk is a column of slices, of which a near one shows only a few to the view.
-                    std::uint32_t slices = bySlice ? 0u : (1u << SliceCount) - 1u;
-                    const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
-                    for (int s = 0; s < SliceCount && bySlice; ++s)
-                    {
-                        const float y = 16.0f * static_cast<float>(s);
-                        if (frustum.Intersects(Engine::BoundingBox(Engine::Vector3(ox - 1.0f, y - 1.0f, oz - 1.0f),
-                                                                   Engine::Vector3(ox + 17.0f, y + 17.0f, oz + 17.0f))))
-                            slices |= 1u << s;
-                    }
+                    const std::uint32_t slices =
+                        bySlice ? slicesInView(chunk->Coords.X, chunk->Coords.Y) : (1u << SliceCount) - 1u;
+                    if (column >= 0)
+                        walk->SetInView(column, slices);
                     if (slices != 0)
                     {
                         chunksToDraw.Add(chunk);
                         slicesToDraw.push_back(slices);
+                        walkColumns.push_back(column);
                     }
                 }
+                else if (column >= 0)
+                    walk->SetInView(column, 0u);
                 // A chunk in range but outside the frustum still fades in.
                 if (chunk->State == 9)
                 {
@@ -302,6 +333,25 @@ namespace Game
             }
             else
                 chunk->FadeByView[static_cast<std::size_t>(p)] = 0.0f;
+        }
+        if (walking)
+        {
+            walk->Run(eyeCx, static_cast<int>(std::floor(v.Y / 16.0f)), eyeCz, slicesInView);
+            // Chunks whose slices none of the walk reached drop out, keeping the order.
+            int kept = 0;
+            for (int c = 0; c < chunksToDraw.Count(); ++c)
+            {
+                const auto i = static_cast<std::size_t>(c);
+                const std::uint32_t slices =
+                    walkColumns[i] >= 0 ? slicesToDraw[i] & walk->Reached(walkColumns[i]) : slicesToDraw[i];
+                if (slices == 0)
+                    continue;
+                chunksToDraw[kept] = chunksToDraw[c];
+                slicesToDraw[static_cast<std::size_t>(kept)] = slices;
+                ++kept;
+            }
+            chunksToDraw.Count(kept);
+            slicesToDraw.resize(static_cast<std::size_t>(kept));
         }
         ChunksDrawn = 0;
         ChunkDrawCalls = 0;
@@ -490,6 +540,8 @@ namespace Game
     {
         TerrainChunkGeometry& geometry = *chunk.Geometry;
         geometry.DisposeBuffers();
+        for (int s = 0; s < SliceCount; ++s)
+            geometry.BufferSideLinks[static_cast<std::size_t>(s)] = geometry.Slices[static_cast<std::size_t>(s)]->SideLinks;
         int k0 = 0;
         while (k0 < PieceCount)
         {

@@ -23,6 +23,10 @@ namespace Game
     class TerrainChunk;
     class TerrainChunkGeometry;
     class TerrainSubsystem;
+    namespace SliceVisibility
+    {
+        class Walk;
+    }
 
     // Draws the chunks of the loaded world for each game view: a preparation step that takes over
     // new chunk geometry into GPU buffers, culls the chunks and advances their fade-in, then three
@@ -69,6 +73,9 @@ namespace Game
         static inline int ChunksDrawn = 0;
         static inline int ChunkDrawCalls = 0;
         static inline int ChunkTrianglesDrawn = 0;
+        // Whether the preparation leaves out the slices that no ray from the eye can reach through
+        // cells that do not block sight (SliceVisibility); off, every slice in the frustum is drawn.
+        static inline bool LeaveOutHiddenSlices = true;
 
     private:
         enum class Pass
@@ -105,6 +112,9 @@ namespace Game
         // Per chunk to draw, the slices whose box (a cell wider on every side, for shapes reaching out
         // of their cells) meets the view frustum, one bit each; all of them without the compact geometry.
         std::vector<std::uint32_t> slicesToDraw;
+        // Per chunk to draw, its column in the walk's grid (-1 outside it).
+        std::vector<int> walkColumns;
+        std::unique_ptr<SliceVisibility::Walk> walk;
         std::optional<Engine::Event<>::Token> deviceResetToken;
     };
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/ChunkLightPass.h"
+#include "game/terrain/SliceVisibility.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
@@ -474,5 +475,52 @@ namespace GeometryPassTests
             EXPECT_EQ(slice.FacingEnds[static_cast<std::size_t>(k)], (std::array<int, TerrainGeometry::FacingCount>{}));
             EXPECT_EQ(Triangles(*slice.Subsets[static_cast<std::size_t>(4 + k)]), compact[k]);
         }
+    }
+
+    TEST_F(GeometryPassTest, EachSliceRecordsWhichOfItsSidesMeetThroughCellsThatDoNotBlockSight)
+    {
+        // A stone block that shows what lies above it: it does not block sight.
+        struct OpenTopStone : TestBlock
+        {
+            bool SeeThroughFace(TerrainMesher*, int face, int) const override { return face == 4; }
+        };
+        constexpr int OpenTop = 3;
+        blocks.Add<OpenTopStone>(OpenTop);
+        TerrainChunk* chunk = MiddleOfNine(100);
+        // Slice 3: a room sealed in the stone. Slice 4: a tunnel along x. Slice 5: a shaft of the open-topped
+        // stone from an air cell at the top of slice 4 up into the open air above the ground.
+        for (int x = 2; x <= 5; ++x)
+            for (int y = 52; y <= 56; ++y)
+                for (int z = 2; z <= 5; ++z)
+                    chunk->WriteCellLocal(x, y, z, 0);
+        for (int x = 0; x < 16; ++x)
+            chunk->WriteCellLocal(x, 70, 8, 0);
+        chunk->WriteCellLocal(12, 79, 12, 0);
+        for (int y = 80; y <= 95; ++y)
+            chunk->WriteCellLocal(12, y, 12, OpenTop);
+        for (int y = 96; y <= 100; ++y)
+            chunk->WriteCellLocal(12, y, 12, 0);
+        Relight();
+        Build(*chunk);
+
+        auto pair = [](int a, int b) { return static_cast<std::uint16_t>(1u << SliceVisibility::PairBit(a, b)); };
+        // Sides: 0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z.
+        // Slice 6 holds the ground's top and the open air above; the shaft's air links its bottom too.
+        const std::uint16_t expected[16] = {0, 0, 0, 0, pair(0, 1), pair(2, 3), SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked};
+        for (int s = 0; s < 16; ++s)
+            EXPECT_EQ(chunk->Geometry->Slices[static_cast<std::size_t>(s)]->SideLinks, expected[s]) << s;
+
+        // The shaft's middle becomes plain stone: the slice no longer links its top and bottom, and the
+        // rebuild finds it.
+        chunk->WriteCellLocal(12, 88, 12, Stone);
+        geometry.CalculateChunkSliceContentsHashes(*chunk);
+        geometry.GenerateChunkVertices(*chunk, 0);
+        geometry.GenerateChunkVertices(*chunk, 1);
+        EXPECT_EQ(chunk->Geometry->Slices[5]->SideLinks, 0);
     }
 } // namespace GeometryPassTests

@@ -133,6 +133,7 @@ namespace CompactGeometryPictureGlTests
             void TearDown() override
             {
                 ChunkGeometryPass::CompactAllowed = true;
+                TerrainRenderer::LeaveOutHiddenSlices = true;
                 CloseWorld();
                 target->Dispose();
                 SettingsManager::VisibilityRange(savedVisibilityRange);
@@ -224,9 +225,26 @@ namespace CompactGeometryPictureGlTests
                 int trianglesBefore = TerrainRenderer::ChunkTrianglesDrawn;
                 auto compact = Draw(camera, true);
                 int trianglesCompact = TerrainRenderer::ChunkTrianglesDrawn;
+                // The same geometry with every slice in the frustum drawn: leaving out the slices that no
+                // ray from the eye reaches must not change a single pixel.
+                TerrainRenderer::LeaveOutHiddenSlices = false;
+                auto unwalked = Draw(camera, true);
+                int trianglesUnwalked = TerrainRenderer::ChunkTrianglesDrawn;
+                TerrainRenderer::LeaveOutHiddenSlices = true;
                 auto again = Draw(camera, false);
-                if (!before || !compact || !again)
+                if (!before || !compact || !unwalked || !again)
                     return nullptr;
+                int walkChanged = 0;
+                for (int y = 0; y < Height; ++y)
+                    for (int x = 0; x < Width; ++x)
+                        walkChanged += ChannelDistance(compact->GetPixel(x, y), unwalked->GetPixel(x, y)) > 0;
+                if (walkChanged > 0)
+                    Save(*unwalked, name + "_all_slices.png");
+                std::printf("%s: %d terrain triangles with every slice in the frustum, %d without those no ray "
+                            "reaches; %d pixels differ\n",
+                            name.c_str(), trianglesUnwalked, trianglesCompact, walkChanged);
+                EXPECT_EQ(walkChanged, 0) << name;
+                EXPECT_LE(trianglesCompact, trianglesUnwalked) << name;
                 Save(*before, name + "_cell.png");
                 Save(*compact, name + "_compact.png");
                 Save(*again, name + "_cell_again.png");

@@ -277,8 +277,11 @@ function(cw_fuzz name)
   if(F_MODULES STREQUAL "game_world" AND NOT F_LIBS)
     add_library(${name} OBJECT ${F_SOURCE})
     # A target's own file gets the comparison hooks too (no tables: every part must match the
-    # modules' edge counters, which have none).
-    target_compile_options(${name} PRIVATE ${CW_FUZZ_TARGET_OPTIONS})
+    # modules' edge counters, which have none). Its copies of the headers' inline functions (the
+    # standard strings', spans'...) stay its own: exported from the program, they would stand in for
+    # the world library's copies, and every comparison in them, the sanitizers' checks included,
+    # would call a hook across the whole library (a quarter of the recipe target's time).
+    target_compile_options(${name} PRIVATE ${CW_FUZZ_TARGET_OPTIONS} -fvisibility-inlines-hidden)
     target_compile_definitions(${name} PRIVATE LLVMFuzzerTestOneInput=cw_fuzz_${name})
     target_link_libraries(${name} PRIVATE ${F_MODULES})
     set_property(GLOBAL APPEND PROPERTY CW_GAME_FUZZ_TARGETS ${name})

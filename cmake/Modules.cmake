@@ -294,8 +294,11 @@ function(cw_fuzz name)
     target_compile_options(${name}_input PRIVATE ${CW_FUZZ_TARGET_OPTIONS})
     target_compile_definitions(${name}_input PRIVATE LLVMFuzzerTestOneInput=cw_fuzz_input)
     target_link_libraries(${name}_input PRIVATE ${F_MODULES} ${F_LIBS})
-    add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzInput.cpp $<TARGET_OBJECTS:${name}_input>)
+    # The target's objects come after the modules': of the inline functions both hold, the linker
+    # keeps the modules' copies (edge counters alone), as the world library keeps its own above.
+    add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzInput.cpp)
     cw_link_modules(${name} ${F_MODULES})
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_input>)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(program ${name})

@@ -277,17 +277,28 @@ function(cw_fuzz name)
   if(F_MODULES STREQUAL "game_world" AND NOT F_LIBS)
     add_library(${name} OBJECT ${F_SOURCE})
     # A target's own file gets the comparison hooks too (no tables: every part must match the
-    # modules' edge counters, which have none).
-    target_compile_options(${name} PRIVATE ${CW_FUZZ_TARGET_OPTIONS})
+    # modules' edge counters, which have none). Its copies of the headers' inline functions (the
+    # standard strings', spans'...) stay its own: exported from the program, they would stand in for
+    # the world library's copies, and every comparison in them, the sanitizers' checks included,
+    # would call a hook across the whole library (a quarter of the recipe target's time).
+    target_compile_options(${name} PRIVATE ${CW_FUZZ_TARGET_OPTIONS} -fvisibility-inlines-hidden)
     target_compile_definitions(${name} PRIVATE LLVMFuzzerTestOneInput=cw_fuzz_${name})
     target_link_libraries(${name} PRIVATE ${F_MODULES})
     set_property(GLOBAL APPEND PROPERTY CW_GAME_FUZZ_TARGETS ${name})
     set(program game_fuzz)
     list(APPEND env CW_FUZZ_TARGET=${name})
   else()
-    add_executable(${name} ${F_SOURCE})
-    target_compile_options(${name} PRIVATE ${CW_FUZZ_TARGET_OPTIONS})
+    # The target's entry point is renamed here too: the program's own (tests/fuzz/FuzzInput.cpp) calls
+    # it and then releases the sanitizer's frames that the input's exceptions unwound.
+    add_library(${name}_input OBJECT ${F_SOURCE})
+    target_compile_options(${name}_input PRIVATE ${CW_FUZZ_TARGET_OPTIONS})
+    target_compile_definitions(${name}_input PRIVATE LLVMFuzzerTestOneInput=cw_fuzz_input)
+    target_link_libraries(${name}_input PRIVATE ${F_MODULES} ${F_LIBS})
+    # The target's objects come after the modules': of the inline functions both hold, the linker
+    # keeps the modules' copies (edge counters alone), as the world library keeps its own above.
+    add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzInput.cpp)
     cw_link_modules(${name} ${F_MODULES})
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_input>)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(program ${name})

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchRuns.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/math/Vector2.h"
@@ -153,6 +154,6 @@ namespace SkyBenchTests
             state.counters["shafts"] = shafts;
             state.counters["drops"] = drops;
         }
-        BENCHMARK(StormFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+        BENCHMARK(StormFrame)->Unit(benchmark::kMicrosecond)->MinTime(Bench::MinTime(3.0));
     } // namespace
 } // namespace SkyBenchTests

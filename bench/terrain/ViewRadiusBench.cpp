@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRuns.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/Terrain.h"
@@ -117,18 +118,18 @@ namespace ViewRadiusBenchTests
         }
         BENCHMARK_CAPTURE(ViewRadius128FromNothing, D, Game::ContentGeneratorKind::D)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(Bench::Iterations(3));
         BENCHMARK_CAPTURE(ViewRadius128FromNothing, C, Game::ContentGeneratorKind::C)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(Bench::Iterations(3));
         BENCHMARK_CAPTURE(ViewRadius128FromNothing, B, Game::ContentGeneratorKind::B)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(Bench::Iterations(3));
         BENCHMARK_CAPTURE(ViewRadius128FromNothing, A, Game::ContentGeneratorKind::A)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(Bench::Iterations(3));
         BENCHMARK_CAPTURE(ViewRadius128FromNothing, Flat, Game::ContentGeneratorKind::Flat)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(Bench::Iterations(3));
     } // namespace
 } // namespace ViewRadiusBenchTests

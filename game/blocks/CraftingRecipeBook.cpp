@@ -1,6 +1,7 @@
 #include "game/blocks/CraftingRecipeBook.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -175,10 +176,16 @@ namespace Game
         for (BlockType* block : BlockRegistry::GetBlocks())
             for (std::shared_ptr<CraftingRecipe>& own : block->EnumerateOwnRecipes())
                 list.push_back(std::move(own));
-        // Fuller patterns first, so that a small pattern never takes a grid that a larger one fits.
-        std::stable_sort(list.begin(), list.end(),
-                         [](const std::shared_ptr<CraftingRecipe>& a, const std::shared_ptr<CraftingRecipe>& b)
-                         { return NonEmptyCount(*a) > NonEmptyCount(*b); });
+        // Fuller patterns first, so that a small pattern never takes a grid that a larger one fits; of
+        // the same size, in the order they came. Each recipe is counted once, into the group of its
+        // size (none to nine ingredients).
+        std::array<std::vector<std::shared_ptr<CraftingRecipe>>, 10> bySize;
+        for (std::shared_ptr<CraftingRecipe>& recipe : list)
+            bySize[static_cast<std::size_t>(NonEmptyCount(*recipe))].push_back(std::move(recipe));
+        list.clear();
+        for (auto size = bySize.rbegin(); size != bySize.rend(); ++size)
+            for (std::shared_ptr<CraftingRecipe>& recipe : *size)
+                list.push_back(std::move(recipe));
     }
 
     std::span<const std::shared_ptr<CraftingRecipe>> CraftingRecipeBook::Recipes()
@@ -360,10 +367,17 @@ namespace Game
             return actual.empty();
         if (actual.empty())
             return false;
-        std::string requiredId, actualId;
+        // Called for every cell of every candidate recipe as the grid changes: the names are compared
+        // in place rather than copied out.
+        std::string_view requiredId, actualId;
+        std::optional<std::string_view> requiredText, actualText;
+        SplitAtColon(required, requiredId, requiredText);
+        SplitAtColon(actual, actualId, actualText);
         std::optional<int> requiredData, actualData;
-        SplitIngredientStringName(required, requiredId, requiredData);
-        SplitIngredientStringName(actual, actualId, actualData);
+        if (requiredText)
+            requiredData = Engine::TextForms::ParseInteger<int>(*requiredText);
+        if (actualText)
+            actualData = Engine::TextForms::ParseInteger<int>(*actualText);
         if (!actualData)
             throw Engine::InvalidOperationException("A crafting grid item has no data part.");
         if (requiredId != actualId)

@@ -19,6 +19,46 @@
 
 using namespace Game;
 
+namespace
+{
+    // The harness's own passes over a chunk's 65,536 cells carry no coverage: the comparison hooks in
+    // their loops took most of an input's time and guide nothing (the reader's and writer's code
+    // keeps its counters).
+#define CW_HARNESS_LOOP __attribute__((no_sanitize("coverage")))
+
+    CW_HARNESS_LOOP void FillPattern(TerrainChunk& chunk)
+    {
+        int* cells = chunk.Cells.data();
+        for (int i = 0; i < TerrainChunk::CellCount; ++i)
+            cells[i] = static_cast<int>(static_cast<std::uint32_t>(i) * 2654435761u);
+        int* columns = chunk.Columns.data();
+        for (int i = 0; i < TerrainChunk::ColumnCount; ++i)
+            columns[i] = i * 40503;
+    }
+
+    CW_HARNESS_LOOP void ClearCells(TerrainChunk& chunk)
+    {
+        std::memset(chunk.Cells.data(), 0, chunk.Cells.size() * sizeof(int));
+    }
+
+    // Whether the chunk's cells are the saved ones as the layout keeps them: the first layout keeps
+    // the lower 128 cells of a column, the second the low 16 bits of each.
+    CW_HARNESS_LOOP bool LoadedAsSaved(const TerrainChunk& chunk, const std::vector<int>& saved, int layout)
+    {
+        const int* cells = chunk.Cells.data();
+        const int* expected = saved.data();
+        for (int i = 0; i < TerrainChunk::CellCount; ++i)
+        {
+            int y = i & 255;
+            int value = layout == 1 && y >= 128 ? 0 : layout == 2 ? expected[i] & 0xFFFF : expected[i];
+            if (cells[i] != value)
+                return false;
+        }
+        return true;
+    }
+#undef CW_HARNESS_LOOP
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StorageFuzz::Reader input(data, size);
@@ -87,27 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (seen.count({x, 0}))
         ++x;
     TerrainChunk* fresh = terrain.AllocateChunk(x, 0);
-    for (int i = 0; i < TerrainChunk::CellCount; ++i)
-        fresh->Cells[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::uint32_t>(i) * 2654435761u);
-    for (int i = 0; i < TerrainChunk::ColumnCount; ++i)
-        fresh->Columns[static_cast<std::size_t>(i)] = i * 40503;
+    FillPattern(*fresh);
     if (chunks->SaveChunkData(*fresh))
     {
         std::vector<int> cells = fresh->Cells;
         std::vector<int> columns = fresh->Columns;
-        for (int& cell : fresh->Cells)
-            cell = 0;
+        ClearCells(*fresh);
         if (!chunks->LoadChunk(*fresh) || fresh->Columns != columns)
             abort();
-        for (int i = 0; i < TerrainChunk::CellCount; ++i)
-        {
-            int y = i & 255;
-            int expected = layout == 1 && y >= 128 ? 0
-                           : layout == 2           ? cells[static_cast<std::size_t>(i)] & 0xFFFF
-                                                   : cells[static_cast<std::size_t>(i)];
-            if (fresh->Cells[static_cast<std::size_t>(i)] != expected)
-                abort();
-        }
+        if (!LoadedAsSaved(*fresh, cells, layout))
+            abort();
     }
 
     // The static helpers on the raw input.

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/math/IntArithmetic.h"
 #include "engine/math/MathHelpers.h"
 #include "game/common/SimplexNoise.h"
 #include "game/generation/GenerationRandom.h"
 #include "game/generation/NoiseTerrainGenerator.h"
+#include "game/generation/StepRandom.h"
 #include "game/generation/TerrainBrushSet.h"
 #include "game/terrain/TerrainBrush.h"
 #include "game/terrain/TerrainChunk.h"
@@ -14,19 +14,12 @@
 namespace Game
 {
     using Engine::MathHelpers;
-    using Engine::IntArithmetic::WrapAdd;
-    using Engine::IntArithmetic::WrapMul;
 
     namespace
     {
-        int Floor(float x)
+        int FloorCell(float x)
         {
             return static_cast<int>(MathHelpers::Floor(x));
-        }
-
-        int ChunkSeed(int seed, int cx, int cz, int factor)
-        {
-            return WrapAdd(WrapAdd(seed, cx), WrapMul(factor, cz));
         }
 
         // Stirs a chunk's source before its features: a few draws whose number is drawn too.
@@ -238,8 +231,8 @@ namespace Game
                         {
                             const TunnelWalker& w = walkers[k];
                             Pick(pieces, piece)
-                                .PaintIntoChunkAvoidingWater(chunk, Floor(w.Position.X), Floor(w.Position.Y),
-                                                             Floor(w.Position.Z));
+                                .PaintIntoChunkAvoidingWater(chunk, FloorCell(w.Position.X), FloorCell(w.Position.Y),
+                                                             FloorCell(w.Position.Z));
                         }
                         TunnelWalker& w = walkers[k];
                         w.Position = w.Position + 2.0f * w.Direction;

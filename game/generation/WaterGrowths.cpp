@@ -13,7 +13,7 @@ namespace Game
     namespace
     {
         template <typename Random>
-        void Place(const NoiseTerrainGenerator& generator, Random& random, TerrainChunk& chunk)
+        void PlaceGrowths(const NoiseTerrainGenerator& generator, Random& random, TerrainChunk& chunk)
         {
             for (int x = 0; x < 16; ++x)
                 for (int z = 0; z < 16; ++z)
@@ -76,6 +76,6 @@ namespace Game
         if (!generator.FinishingStepsEnabled)
             return;
         int seed = ChunkSeed(generator.Seed, chunk.Coords.X, chunk.Coords.Y, 2210);
-        WithStepRandom(version, seed, [&](auto& random) { Place(generator, random, chunk); });
+        WithStepRandom(version, seed, [&](auto& random) { PlaceGrowths(generator, random, chunk); });
     }
 } // namespace Game

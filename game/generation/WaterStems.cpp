@@ -13,7 +13,7 @@ namespace Game
     namespace
     {
         template <typename Random>
-        void Place(const NoiseTerrainGenerator& generator, Random& random, TerrainChunk& chunk)
+        void PlaceStems(const NoiseTerrainGenerator& generator, Random& random, TerrainChunk& chunk)
         {
             int cx = chunk.Coords.X, cz = chunk.Coords.Y;
             // Every chance is drawn again from its own chunk's seed, so that neighbours agree.
@@ -79,6 +79,6 @@ namespace Game
     {
         if (!generator.FinishingStepsEnabled)
             return;
-        WithStepRandom(version, 0, [&](auto& random) { Place(generator, random, chunk); });
+        WithStepRandom(version, 0, [&](auto& random) { PlaceStems(generator, random, chunk); });
     }
 } // namespace Game

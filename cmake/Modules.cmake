@@ -36,6 +36,17 @@ function(cw_module name)
   set_property(GLOBAL APPEND PROPERTY CW_MODULES ${name})
 endfunction()
 
+# Gives <target> its own precompiled header, named from the include path (cw_own_precompiled_header(
+# <target> <header path from the repo root>)), so that CMake's wrapper header is the same in every
+# checkout and ccache hits across them.
+function(cw_own_precompiled_header target header)
+  target_precompile_headers(${target} PRIVATE "\"${header}\"")
+  if(CW_CLANG)
+    # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # The modules share one precompiled header of the standard headers (parsing them took about a quarter
 # of an engine file's compile time); a module with a header of its own (the game's world) keeps it.
 # Called once every module is declared, at the end of the top folder.
@@ -53,14 +64,8 @@ function(cw_modules_precompiled_header)
         set_property(TARGET cw_module_precompiled PROPERTY POSITION_INDEPENDENT_CODE ON)
       endif()
       target_compile_options(cw_module_precompiled PRIVATE ${CW_COVERAGE_OPTIONS})
-      # Named from the include path rather than by its absolute path, so that CMake's wrapper header
-      # is the same in every checkout (and ccache hits across them).
       target_include_directories(cw_module_precompiled PRIVATE ${CMAKE_SOURCE_DIR})
-      target_precompile_headers(cw_module_precompiled PRIVATE [["cmake/StdPrecompiled.h"]])
-      if(CW_CLANG)
-        # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
-        target_compile_options(cw_module_precompiled PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-      endif()
+      cw_own_precompiled_header(cw_module_precompiled cmake/StdPrecompiled.h)
     endif()
     target_precompile_headers(${name} REUSE_FROM cw_module_precompiled)
   endforeach()
@@ -169,12 +174,7 @@ function(cw_test_precompiled_header name header)
   add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(${name} PRIVATE GTest::gtest ${ARGN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  # Named from the include path, so that CMake's wrapper header is the same in every checkout.
-  target_precompile_headers(${name} PRIVATE "\"tests/support/${header}\"")
-  if(CW_CLANG)
-    # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
-    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
+  cw_own_precompiled_header(${name} tests/support/${header})
 endfunction()
 
 # Gives <target> the test programs' precompiled header: the larger one where it is over the game's

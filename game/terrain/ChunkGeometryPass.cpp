@@ -61,7 +61,7 @@ namespace Game
         {
             return static_cast<std::uint32_t>(slot ^ 1u);
         }
-    }
+    } // namespace
 
     ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
         : terrain(terrain), mesher(mesher), sightCache(SightCacheSize)

@@ -47,7 +47,8 @@ namespace Game::SliceVisibility
                 queued[i >> 6] &= ~(1ull << (i & 63));
                 const std::uint32_t r = reach[static_cast<std::size_t>(i)];
                 const int y = i >> 4, z = i & 15;
-                const int next[4] = {z > 0 ? i - 1 : -1, z < 15 ? i + 1 : -1, y > 0 ? i - 16 : -1, y < 15 ? i + 16 : -1};
+                const int next[4] = {z > 0 ? i - 1 : -1, z < 15 ? i + 1 : -1, y > 0 ? i - 16 : -1,
+                                     y < 15 ? i + 16 : -1};
                 for (int j : next)
                 {
                     if (j < 0)
@@ -78,7 +79,8 @@ namespace Game::SliceVisibility
                 const int i = rows[static_cast<std::size_t>(n)];
                 any |= reach[static_cast<std::size_t>(i)];
                 const int y = i >> 4, z = i & 15;
-                sides |= (y == 15 ? 1 << 2 : 0) | (y == 0 ? 1 << 3 : 0) | (z == 15 ? 1 << 4 : 0) | (z == 0 ? 1 << 5 : 0);
+                sides |=
+                    (y == 15 ? 1 << 2 : 0) | (y == 0 ? 1 << 3 : 0) | (z == 15 ? 1 << 4 : 0) | (z == 0 ? 1 << 5 : 0);
             }
             return sides | (any & 0x8000u ? 1 << 0 : 0) | (any & 1u ? 1 << 1 : 0);
         }

@@ -67,8 +67,7 @@ namespace Game
             // Besides the slices walked into, a slice is reached when a walked slice holds a side
             // towards it open that links to where the walk entered it, for shapes that reach a little
             // out of their own cell into the next slice.
-            template <typename InViewFunction>
-            void Run(int cx, int sy, int cz, InViewFunction&& inViewOf);
+            template <typename InViewFunction> void Run(int cx, int sy, int cz, InViewFunction&& inViewOf);
             std::uint32_t Reached(int column) const { return reached[static_cast<std::size_t>(column)]; }
 
         private:
@@ -89,8 +88,7 @@ namespace Game
             std::vector<Step> queue;
         };
 
-        template <typename InViewFunction>
-        void Walk::Run(int cx, int sy, int cz, InViewFunction&& inViewOf)
+        template <typename InViewFunction> void Walk::Run(int cx, int sy, int cz, InViewFunction&& inViewOf)
         {
             const int start = ColumnIndex(cx, cz);
             if (start < 0 || sy < 0 || sy > 15)

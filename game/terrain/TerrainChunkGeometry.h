@@ -116,9 +116,9 @@ namespace Game
         // Main thread only.
         std::vector<std::unique_ptr<Buffer>> Buffers;
         // The slices' side links as they were when Buffers were made from them. Main thread only.
-        std::array<std::uint16_t, SliceCount> BufferSideLinks{
-            0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF,
-            0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
+        std::array<std::uint16_t, SliceCount> BufferSideLinks{0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF,
+                                                              0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF,
+                                                              0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
         // Held while slices are refilled or read into buffers.
         std::mutex Lock;
 

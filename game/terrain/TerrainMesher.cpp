@@ -332,10 +332,10 @@ namespace Game
         {
             return ScaleRgb(color, LightingTables::FaceLightBrightness(16 * face + light)).PackedValue;
         }
-    }
+    } // namespace
 
-    inline void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
-                                                    std::uint32_t lit, TerrainVertex& vertex)
+    inline void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner,
+                                                    int slot, std::uint32_t lit, TerrainVertex& vertex)
     {
         if (static_cast<unsigned>(corner) >= textureCorners.size())
             throw Engine::IndexOutOfRangeException("");
@@ -439,12 +439,12 @@ namespace Game
             for (int i = 0; i < 4; ++i)
             {
                 const int* p = cubeFace.Position[i];
-                SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], cornerHeights[i], cubeFace.Corner[i] + rotation,
-                                     slot, lit[i], out[i]);
+                SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], cornerHeights[i],
+                                     cubeFace.Corner[i] + rotation, slot, lit[i], out[i]);
             }
             // A top whose corners differ in height lies in no cell plane: its triangles go by their own.
-            const bool planar = face != 4 || full ||
-                                (heights[0] == heights[1] && heights[1] == heights[2] && heights[2] == heights[3]);
+            const bool planar =
+                face != 4 || full || (heights[0] == heights[1] && heights[1] == heights[2] && heights[2] == heights[3]);
             AppendQuadIndices(planar ? IndicesOf(subset, FacingGroupOfFace(face)) : *subset.Indices, first,
                               cubeFace.Indices);
             if (mergeable)

@@ -270,8 +270,8 @@ namespace Game
         // The walk's grid: the chunks in range around the eye's and one more on every side, for rays
         // passing a corner of a chunk whose middle is out of range.
         const bool walking = bySlice && LeaveOutHiddenSlices && std::isfinite(v.X) && std::isfinite(v.Y) &&
-                             std::isfinite(v.Z) && v.Y >= 0.0f && v.Y < 16.0f * SliceCount &&
-                             std::abs(v.X) < 1.0e9f && std::abs(v.Z) < 1.0e9f;
+                             std::isfinite(v.Z) && v.Y >= 0.0f && v.Y < 16.0f * SliceCount && std::abs(v.X) < 1.0e9f &&
+                             std::abs(v.Z) < 1.0e9f;
         const int eyeCx = walking ? static_cast<int>(std::floor(v.X / 16.0f)) : 0;
         const int eyeCz = walking ? static_cast<int>(std::floor(v.Z / 16.0f)) : 0;
         if (walking)
@@ -541,7 +541,8 @@ namespace Game
         TerrainChunkGeometry& geometry = *chunk.Geometry;
         geometry.DisposeBuffers();
         for (int s = 0; s < SliceCount; ++s)
-            geometry.BufferSideLinks[static_cast<std::size_t>(s)] = geometry.Slices[static_cast<std::size_t>(s)]->SideLinks;
+            geometry.BufferSideLinks[static_cast<std::size_t>(s)] =
+                geometry.Slices[static_cast<std::size_t>(s)]->SideLinks;
         int k0 = 0;
         while (k0 < PieceCount)
         {

@@ -136,7 +136,7 @@ namespace CircuitEndToEndTests
         AddCloseCreativePanel(script);
 
         size_t current = 0;
-    WindowSize().reset();
+        WindowSize().reset();
         int frames = RunScript(script, failure, current);
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

@@ -888,7 +888,7 @@ namespace SettingsEndToEndTests
                                    });
             std::string failure;
             size_t current = 0;
-        WindowSize().reset();
+            WindowSize().reset();
             RunScript(script, failure, current, nullptr, false);
             PlayFirstPlayerAsOffered() = true;
             EXPECT_EQ(failure, "");
@@ -972,7 +972,7 @@ namespace SettingsEndToEndTests
                                    [] { return ListRowWithText("GameMenu.LeaveGame"); });
             std::string failure;
             size_t current = 0;
-        WindowSize().reset();
+            WindowSize().reset();
             RunScript(script, failure, current);
             EXPECT_EQ(failure, "");
             EXPECT_NEAR(volume, 0.8f, 1e-5f) << "the volume set in the first run";

@@ -397,7 +397,7 @@ namespace GeometryPassTests
             }
             return 0;
         }
-    }
+    } // namespace
 
     TEST_F(GeometryPassTest, CompactSlicesKeepEveryTriangleInTheGroupOfTheWayItFaces)
     {
@@ -405,11 +405,11 @@ namespace GeometryPassTests
         // one (leaves), crossed sprites, and a block writing its own triangles into the opaque subset, one
         // half-way up the cell facing up and one standing across the cell's diagonal.
         constexpr int Leaves = 3, Sprite = 4, Slab = 5;
-        blocks.Add(Leaves).Emit = [](const TestBlock& block, TerrainMesher& mesher, TerrainGeometry& slice, int value,
-                                     int x, int y, int z)
+        blocks.Add(Leaves).Emit =
+            [](const TestBlock& block, TerrainMesher& mesher, TerrainGeometry& slice, int value, int x, int y, int z)
         { mesher.GenerateCubeVertices(block, value, x, y, z, Engine::Color::White, slice.AlphaTestSubsetsByFace); };
-        blocks.Add(Sprite).Emit = [](const TestBlock&, TerrainMesher& mesher, TerrainGeometry& slice, int value, int x,
-                                     int y, int z)
+        blocks.Add(Sprite).Emit =
+            [](const TestBlock&, TerrainMesher& mesher, TerrainGeometry& slice, int value, int x, int y, int z)
         { mesher.GenerateCrossfaceVertices(value, x, y, z, Engine::Color::White, 7, *slice.SubsetAlphaTest); };
         blocks.Add(Slab).Emit = [](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z)
         {
@@ -464,7 +464,8 @@ namespace GeometryPassTests
         EXPECT_EQ(slice.FacingEnds[0][6], slice.FacingEnds[0][2]);
         EXPECT_EQ(slice.FacingEnds[1][0], 3 * 3 * 8);
         for (int g = 1; g < TerrainGeometry::FacingCount; ++g)
-            EXPECT_EQ(slice.FacingEnds[1][static_cast<std::size_t>(g)] - slice.FacingEnds[1][static_cast<std::size_t>(g - 1)],
+            EXPECT_EQ(slice.FacingEnds[1][static_cast<std::size_t>(g)] -
+                          slice.FacingEnds[1][static_cast<std::size_t>(g - 1)],
                       3 * 2 * 3);
 
         // Face by face, the same triangles as a slice built a quad per cell face in the order emitted.
@@ -506,11 +507,21 @@ namespace GeometryPassTests
         auto pair = [](int a, int b) { return static_cast<std::uint16_t>(1u << SliceVisibility::PairBit(a, b)); };
         // Sides: 0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z.
         // Slice 6 holds the ground's top and the open air above; the shaft's air links its bottom too.
-        const std::uint16_t expected[16] = {0, 0, 0, 0, pair(0, 1), pair(2, 3), SliceVisibility::AllLinked,
-                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
-                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
-                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
-                                            SliceVisibility::AllLinked, SliceVisibility::AllLinked,
+        const std::uint16_t expected[16] = {0,
+                                            0,
+                                            0,
+                                            0,
+                                            pair(0, 1),
+                                            pair(2, 3),
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
+                                            SliceVisibility::AllLinked,
                                             SliceVisibility::AllLinked};
         for (int s = 0; s < 16; ++s)
             EXPECT_EQ(chunk->Geometry->Slices[static_cast<std::size_t>(s)]->SideLinks, expected[s]) << s;

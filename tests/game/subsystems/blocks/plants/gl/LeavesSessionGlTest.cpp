@@ -68,13 +68,13 @@ namespace LeavesSessionGlTests
 
             int LeavesCount()
             {
-            // Counted after every step of the decay: the terrain is looked up once.
-            Game::Terrain& cells = Cells();
+                // Counted after every step of the decay: the terrain is looked up once.
+                Game::Terrain& cells = Cells();
                 int n = 0;
                 for (int y = ground + 4; y <= ground + 6; ++y)
                     for (int x = -2; x <= 2; ++x)
                         for (int z = -2; z <= 2; ++z)
-                        n += cells.ReadCellContent(TreeX + x, y, TreeZ + z) == OakLeaves ? 1 : 0;
+                            n += cells.ReadCellContent(TreeX + x, y, TreeZ + z) == OakLeaves ? 1 : 0;
                 return n;
             }
             // The seasonal state of the crown's top cell.

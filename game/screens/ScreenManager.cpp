@@ -347,6 +347,13 @@ namespace Game
             Engine::GraphicsDevice::Clear(ClearColor, 1.0f, 0);
         else
             Engine::GraphicsDevice::Clear(std::optional<Engine::Color>(), 1.0f);
+        Layout();
+        WidgetBase::DrawWidgetsHierarchy(*state.root);
+    }
+
+    void ScreenManager::Layout()
+    {
+        ScreensState& state = ScreensStateOf();
         Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
         float k = 1.0f;
         Vector2 size = InterfaceSize(static_cast<float>(viewport.Width), static_cast<float>(viewport.Height), k);
@@ -355,7 +362,6 @@ namespace Game
             transform = transform * Matrix::CreateRotationZ(Engine::MathHelpers::Pi);
         state.root->LayoutTransform(transform);
         WidgetBase::LayoutWidgetsHierarchy(*state.root, size);
-        WidgetBase::DrawWidgetsHierarchy(*state.root);
     }
 
     void ScreenManager::Reset()

@@ -98,6 +98,8 @@ namespace Game
         // Only the root with its input state (the first part of Initialize). Once.
         static void CreateRoot();
         static void Update();
+        // Lays the tree out over the viewport of the bound target, as Draw does before it draws.
+        static void Layout();
         static void Draw();
 
         // The size of the interface in units for a render target of that many pixels, and the

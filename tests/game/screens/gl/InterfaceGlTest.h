@@ -47,11 +47,13 @@ namespace InterfaceTests
         void SetUp() override
         {
             InputTest::SetUp();
-            static bool once = [] {
+            static bool once = []
+            {
                 Engine::GLStateCache::Initialize();
                 Tests::AddShippedContent();
                 Game::TextTable::Load();
-                Game::ValueConversionHelper::SetTextLookup([](std::string_view key) { return Game::TextTable::Get(key); });
+                Game::ValueConversionHelper::SetTextLookup([](std::string_view key)
+                                                           { return Game::TextTable::Get(key); });
                 Game::WidgetTypes::EnsureRegistered();
                 return true;
             }();
@@ -92,7 +94,13 @@ namespace InterfaceTests
         }
 
         // One frame of the game's interface.
-        void Frame(const std::function<void()>& events = nullptr)
+        void Frame(const std::function<void()>& events = nullptr) { RunFrame(events, true); }
+
+        // A frame whose picture nothing looks at: updated and laid out over the target as a drawn one,
+        // but not drawn (filling the pixels is most of a frame's time on a software renderer).
+        void Step(const std::function<void()>& events = nullptr) { RunFrame(events, false); }
+
+        void RunFrame(const std::function<void()>& events, bool draw)
         {
             time += Engine::Time::FrameDuration;
             Engine::Time::PreviousFrameStartTime = Engine::Time::FrameStartTime;
@@ -103,8 +111,13 @@ namespace InterfaceTests
             Game::ScreenManager::Update();
             Game::DialogManager::Update();
             Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 255), 1.0f);
-            Game::ScreenManager::Draw();
+            if (draw)
+            {
+                Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 255), 1.0f);
+                Game::ScreenManager::Draw();
+            }
+            else
+                Game::ScreenManager::Layout();
             Engine::GraphicsDevice::RenderTarget(nullptr);
             EndFrame();
         }
@@ -247,4 +260,4 @@ namespace InterfaceTests
         float savedVolume = 0.0f;
         float savedDuration = 0.0f;
     };
-}
+} // namespace InterfaceTests

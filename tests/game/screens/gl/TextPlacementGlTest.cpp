@@ -3,6 +3,7 @@
 // text and under no button it does not belong to (from the laid-out widget tree and the font's
 // measured line widths). A picture of each is saved beside the test.
 #include "engine/platform/TextFormat.h"
+#include "game/blocks/CraftingRecipeBook.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameModeDialog.h"
@@ -52,10 +53,9 @@
 #include "game/shell/content/DesignPackManager.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/shell/content/TexturePackManager.h"
-#include "game/blocks/CraftingRecipeBook.h"
 #include "game/ui/panels/ListPanelWidget.h"
-#include "game/worlds/WorldPalette.h"
 #include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldPalette.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -65,9 +65,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TextPlacementGlTests
@@ -165,22 +168,66 @@ namespace TextPlacementGlTests
 
             // Frames of a tenth of a second, the longest step a screen's switch takes, until the
             // condition holds: a switch's fade then takes three frames instead of fifteen. What is
-            // checked is the screen once it stands, after two more frames of the usual length.
+            // checked is the screen once it stands, after two more frames of the usual length. Only
+            // the last of them is drawn, and only when its picture is kept: what is checked is the
+            // laid-out tree, which an undrawn frame lays out as a drawn one.
             bool FadeFramesUntil(const std::function<bool()>& condition)
             {
                 const float saved = Engine::Time::FrameDuration;
                 Engine::Time::FrameDuration = 0.1f;
-                bool done = FramesUntil(condition);
+                int count = 0;
+                while (count < 600 && !condition())
+                {
+                    Step();
+                    ++count;
+                }
                 Engine::Time::FrameDuration = saved;
-                return done;
+                return condition();
             }
 
-            void Switch(const std::string& name, const ScreenParameters& parameters = {})
+            void Settle(bool draw)
+            {
+                Step();
+                if (draw)
+                    Frame();
+                else
+                    Step();
+            }
+
+            // Whether no dialog in the tree (one fading out included) is a busy or progress one, or
+            // is still fading.
+            static bool WorkIsOver(WidgetBase& widget)
+            {
+                if (auto* dialog = dynamic_cast<Dialog*>(&widget))
+                    if (dynamic_cast<BusyDialog*>(dialog) || dynamic_cast<ProgressDialog*>(dialog) ||
+                        DialogManager::AnimationFactor(*dialog).value_or(0.0f) < 1.0f)
+                        return false;
+                if (auto* container = widget.AsContainer())
+                {
+                    WidgetList& children = container->Children();
+                    for (std::int32_t i = 0; i < children.Count(); ++i)
+                        if (!WorkIsOver(*children[i]))
+                            return false;
+                }
+                return true;
+            }
+
+            // A screen that reads or asks for something as it is entered (the world list, the community's
+            // list) shows a busy or progress dialog until the work on the other thread is over, and then
+            // what it found: the screen is checked once that has come and faded in (within 10 s of real
+            // time), whatever the speed of the frames.
+            void Switch(const std::string& name, const ScreenParameters& parameters = {}, bool draw = true)
             {
                 DialogManager::Reset();
                 ScreenManager::SwitchScreen(name, parameters);
                 ASSERT_TRUE(FadeFramesUntil([] { return !ScreenManager::IsTransitioning(); }));
-                Frames(2);
+                double start = Engine::Time::RealTime();
+                while (!WorkIsOver(*ScreenManager::RootWidget()) && Engine::Time::RealTime() - start < 10.0)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    Step();
+                }
+                Settle(draw);
             }
 
             void ShowDialog(const std::shared_ptr<Dialog>& dialog)
@@ -188,7 +235,7 @@ namespace TextPlacementGlTests
                 DialogManager::ShowDialog(nullptr, dialog);
                 ASSERT_TRUE(
                     FadeFramesUntil([&] { return DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f; }));
-                Frames(2);
+                Settle(true);
             }
 
             // Checks the shown screen and its dialogs; saves the picture under the scene's name.
@@ -235,7 +282,7 @@ namespace TextPlacementGlTests
             UseTargetSize(size.Width, size.Height);
             for (const char* name : MenuScreens)
             {
-                Switch(ScreenManager::TitleScreenName);
+                Switch(ScreenManager::TitleScreenName, {}, false);
                 Switch(name);
                 Check(name, size);
             }
@@ -246,13 +293,13 @@ namespace TextPlacementGlTests
             Switch(ScreenManager::WorldPropertiesScreenName, {std::string("Green Hills"), settings});
             Check(ScreenManager::WorldPropertiesScreenName, size);
 
-            Switch(ScreenManager::HelpScreenName);
+            Switch(ScreenManager::HelpScreenName, {}, false);
             auto topics = Items(help->TopicsList());
             ASSERT_FALSE(topics.empty());
             Switch(ScreenManager::HelpPageScreenName, {*topics[0].As<std::shared_ptr<const HelpTopic>>()});
             Check(ScreenManager::HelpPageScreenName, size);
 
-            Switch(ScreenManager::BlockCatalogScreenName);
+            Switch(ScreenManager::BlockCatalogScreenName, {}, false);
             auto blocks = Items(catalog->BlocksList());
             ASSERT_FALSE(blocks.empty());
             Switch(BlockCatalogScreen::BlockDescriptionScreenName, {*blocks[0].As<int>(), blocks});
@@ -260,7 +307,7 @@ namespace TextPlacementGlTests
             Switch(BlockCatalogScreen::BlockRecipesScreenName, {*blocks[0].As<int>()});
             Check(BlockCatalogScreen::BlockRecipesScreenName, size);
 
-            Switch(ScreenManager::CreatureListScreenName);
+            Switch(ScreenManager::CreatureListScreenName, {}, false);
             auto entries = Items(creatures->CreaturesList());
             ASSERT_FALSE(entries.empty());
             Switch(CreatureListScreen::CreatureDetailsScreenName,
@@ -284,7 +331,8 @@ namespace TextPlacementGlTests
             {
                 SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.Width) + "x" +
                              std::to_string(size.Height));
-                Switch(name);
+                // Only the last screen is drawn: the line's picture is drawn over it.
+                Switch(name, {}, name == MenuScreens[std::size(MenuScreens) - 1]);
                 auto layers = InterfaceTests::CollectTextLayers(
                     *ScreenManager::RootWidget(),
                     Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)));
@@ -325,29 +373,29 @@ namespace TextPlacementGlTests
                                          [&](const LabelWidget& label) { texts += label.Text() + "\n"; });
             if (!seen.insert(texts).second)
                 return;
-            Frame();
+            Step();
             Check(scene, size, false);
         };
-        Switch(ScreenManager::HelpScreenName);
+        Switch(ScreenManager::HelpScreenName, {}, false);
         auto topics = Items(help->TopicsList());
         ASSERT_FALSE(topics.empty());
-        Switch(ScreenManager::HelpPageScreenName, {*topics[0].As<std::shared_ptr<const HelpTopic>>()});
+        Switch(ScreenManager::HelpPageScreenName, {*topics[0].As<std::shared_ptr<const HelpTopic>>()}, false);
         for (const ListItem& topic : topics)
         {
             auto shown = *topic.As<std::shared_ptr<const HelpTopic>>();
             enterAndCheck("help page " + shown->Title, {shown});
         }
-        Switch(ScreenManager::BlockCatalogScreenName);
+        Switch(ScreenManager::BlockCatalogScreenName, {}, false);
         auto blocks = Items(catalog->BlocksList());
         ASSERT_FALSE(blocks.empty());
-        Switch(BlockCatalogScreen::BlockDescriptionScreenName, {*blocks[0].As<int>(), blocks});
+        Switch(BlockCatalogScreen::BlockDescriptionScreenName, {*blocks[0].As<int>(), blocks}, false);
         for (const ListItem& block : blocks)
             enterAndCheck("block description " + std::to_string(*block.As<int>()), {*block.As<int>(), blocks});
-        Switch(ScreenManager::CreatureListScreenName);
+        Switch(ScreenManager::CreatureListScreenName, {}, false);
         auto entries = Items(creatures->CreaturesList());
         ASSERT_FALSE(entries.empty());
         Switch(CreatureListScreen::CreatureDetailsScreenName,
-               {*entries[0].As<std::shared_ptr<const CreatureEntry>>(), entries});
+               {*entries[0].As<std::shared_ptr<const CreatureEntry>>(), entries}, false);
         for (const ListItem& entry : entries)
         {
             auto shown = *entry.As<std::shared_ptr<const CreatureEntry>>();
@@ -426,7 +474,7 @@ namespace TextPlacementGlTests
             UseTargetSize(size.Width, size.Height);
             for (const Scene& scene : scenes)
             {
-                Switch(ScreenManager::TitleScreenName);
+                Switch(ScreenManager::TitleScreenName, {}, false);
                 ShowDialog(scene.Make());
                 Check(std::string("dialog_") + scene.Name, size);
             }

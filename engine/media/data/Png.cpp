@@ -173,10 +173,14 @@ namespace Engine
             png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                          PNG_FILTER_TYPE_DEFAULT);
             png_write_info(png, info);
+            // A colour's bytes lie in the order red, green, blue, alpha: rows of RGB are written straight
+            // from the pixels, libpng leaving out the fourth byte of each.
+            if (format == PngPixelFormat::Rgb8)
+                png_set_filler(png, 0, PNG_FILLER_AFTER);
             for (png_uint_32 y = 0; y < height; y++)
             {
                 const Color* s = pixels + static_cast<std::size_t>(y) * width;
-                if (format == PngPixelFormat::Rgba8)
+                if (format == PngPixelFormat::Rgba8 || format == PngPixelFormat::Rgb8)
                 {
                     png_write_row(png, reinterpret_cast<png_const_bytep>(s));
                     continue;
@@ -188,9 +192,6 @@ namespace Engine
                     auto l = static_cast<png_byte>((c.R() + c.G() + c.B()) / 3);
                     switch (format)
                     {
-                    case PngPixelFormat::Rgb8:
-                        *d++ = c.R(), *d++ = c.G(), *d++ = c.B();
-                        break;
                     case PngPixelFormat::LuminanceAlpha8:
                         *d++ = l, *d++ = c.A();
                         break;

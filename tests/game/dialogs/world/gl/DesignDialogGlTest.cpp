@@ -417,11 +417,14 @@ namespace DesignDialogGlTests
     {
         auto dialog = Show(Design(3, {{1, 0, 1}}));
         VoxelDesignViewWidget& view = dialog->FreeView();
-        // Left alone it slows to a stop: its turn rates fall to a tenth each second.
-        Frames(300);
+        // Left alone it slows to a stop: its turn rates fall to a tenth each second. The swing is its
+        // update's: the frames that only wait for it are not drawn.
+        for (int i = 0; i < 300; ++i)
+            Step();
         EXPECT_LT(view.AngularVelocity().Length(), 1e-3f);
         const Vector3 settled = view.ViewDirection();
-        Frames(10);
+        for (int i = 0; i < 10; ++i)
+            Step();
         EXPECT_NEAR(Vector3::Dot(settled, view.ViewDirection()), 1.0f, 1e-6f);
         // The swing of the yaw rate 0.5 is about 0.5 / ln 10 radians about the vertical.
         const Vector3 start = Vector3::Normalize(Vector3(1.0f, -0.5f, -1.0f));
@@ -431,7 +434,8 @@ namespace DesignDialogGlTests
         // A drag that starts beside the view does not turn it.
         Vector2 centre = view.WidgetToScreen(view.ActualSize() / 2.0f);
         Drag(centre + Vector2(-view.ActualSize().X, 0.0f), Vector2(80.0f, 0.0f));
-        Frames(60);
+        for (int i = 0; i < 60; ++i)
+            Step();
         EXPECT_NEAR(Vector3::Dot(settled, view.ViewDirection()), 1.0f, 1e-5f);
         // One that starts on it turns it, even where it leaves the view.
         Drag(centre, Vector2(200.0f, 0.0f));

@@ -220,7 +220,8 @@ namespace CommunityContentScreenGlTests
 
         // A press held at the top edge for over two seconds forgets the pages, once, without stalling:
         // the frames of the hold past that point run at their own pace (a quarter of a second of waiting
-        // in each would take 70 of them over 17 s).
+        // in each would take 70 of them over 17 s). The hold is the screen's update: its frames are not
+        // drawn.
         Engine::Point2 top(500, 3);
         Frame(
             [top]
@@ -228,10 +229,12 @@ namespace CommunityContentScreenGlTests
                 Engine::Mouse::ProcessMouseMove(top);
                 Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, top);
             });
-        Frames(130);
+        for (int i = 0; i < 130; ++i)
+            Step();
         EXPECT_EQ(screen->CacheExpiry(), 0.0);
         auto held = std::chrono::steady_clock::now();
-        Frames(70);
+        for (int i = 0; i < 70; ++i)
+            Step();
         EXPECT_LT(std::chrono::steady_clock::now() - held, std::chrono::seconds(8));
         Frame([top] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, top); });
         Leave();

@@ -136,6 +136,14 @@ namespace InterfaceTests
             return condition();
         }
 
+        // Undrawn frames (Step) until the condition holds (at most the count); whether it does.
+        bool StepsUntil(const std::function<bool()>& condition, int count = 600)
+        {
+            for (int i = 0; i < count && !condition(); ++i)
+                Step();
+            return condition();
+        }
+
         // Frames until the condition holds, for at most the seconds of real time, pausing a little
         // before each: work on other threads (requests, imports) may take longer than a count of
         // quick frames lasts on a busy machine. Whether it holds.

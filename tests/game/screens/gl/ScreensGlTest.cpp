@@ -426,9 +426,12 @@ namespace ScreensGlTests
             Engine::BoundingRectangle screen(0.0f, 0.0f, static_cast<float>(size.Width),
                                              static_cast<float>(size.Height));
 
-            // A name that is no world name: the message shows under the name box, over nothing else.
+            // A name that is no world name: the message shows under the name box, over nothing else. What
+            // is checked is the laid-out tree: of the frames that lead to it only those of the pictures
+            // kept are drawn.
             creation->Settings()->Name = "";
-            Frames(2);
+            Step();
+            Frame();
             ASSERT_TRUE(invalid.IsVisible());
             std::vector<WidgetBase*> parts;
             CollectParts(*form, parts);
@@ -448,14 +451,15 @@ namespace ScreensGlTests
                               std::to_string(size.Height) + ".png")
                                  .c_str());
             creation->Settings()->Name = "My World";
-            Frames(2);
+            Step();
+            Step();
             ASSERT_TRUE(Child(*creation, "Create").IsVisible());
             EXPECT_FALSE(WidgetBase::TestOverlap(*form, Child(*creation, "Create")));
 
             // The game-mode chooser: its title and its list in one box on the screen, below the top bar
             // and its header.
             Click(Child(*creation, "GameMode"));
-            ASSERT_TRUE(FramesUntil(
+            ASSERT_TRUE(StepsUntil(
                 []
                 {
                     return DialogManager::Dialogs().Count() == 1 &&
@@ -463,7 +467,8 @@ namespace ScreensGlTests
                 }));
             auto* chooser = dynamic_cast<ListSelectionDialog*>(DialogManager::Dialogs()[0].get());
             ASSERT_NE(chooser, nullptr);
-            Frames(2);
+            Step();
+            Frame();
             LabelWidget& title = chooser->TitleLabel();
             ASSERT_TRUE(title.IsVisible());
             EXPECT_FALSE(WidgetBase::TestOverlap(title, *header))
@@ -483,8 +488,9 @@ namespace ScreensGlTests
                  ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png")
                      .c_str());
             Key(Key::Escape);
-            ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
-            Frames(12);
+            ASSERT_TRUE(StepsUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+            for (int i = 0; i < 12; ++i)
+                Step();
         }
     }
 

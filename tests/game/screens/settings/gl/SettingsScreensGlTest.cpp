@@ -74,10 +74,13 @@ namespace SettingsScreensGlTests
                 SettingsManager::ResetToDefaults();
             }
 
+            // Until the switch is over, and two frames more; only the last of them is drawn (the fade's
+            // frames are looked at by nothing).
             void Settle()
             {
-                ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
-                Frames(2);
+                ASSERT_TRUE(StepsUntil([] { return !ScreenManager::IsTransitioning(); }));
+                Step();
+                Frame();
             }
 
             void Switch(const std::string& name)

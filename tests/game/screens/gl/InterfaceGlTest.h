@@ -158,6 +158,19 @@ namespace InterfaceTests
             return condition();
         }
 
+        // Undrawn frames (Step) until the condition holds, for at most the seconds of real time, pausing a
+        // little before each (as FramesWithin); whether it holds.
+        bool StepsWithin(const std::function<bool()>& condition, double seconds = 10.0)
+        {
+            double start = Engine::Time::RealTime();
+            while (!condition() && Engine::Time::RealTime() - start < seconds)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Step();
+            }
+            return condition();
+        }
+
         // The top dialog once it is of the type (within 10 s), or null.
         template <typename T> T* Top()
         {

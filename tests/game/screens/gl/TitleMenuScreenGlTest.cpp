@@ -53,8 +53,10 @@ namespace TitleMenuScreenGlTests
             void Switch(const std::string& name)
             {
                 ScreenManager::SwitchScreen(name);
-                ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
-                Frames(2);
+                // The fade's frames are not drawn; the last of the two after it is.
+                ASSERT_TRUE(StepsUntil([] { return !ScreenManager::IsTransitioning(); }));
+                Step();
+                Frame();
             }
 
             ButtonWidget& Button(const char* name) { return *FindChild<ButtonWidget>(title->Children(), name); }

@@ -81,7 +81,7 @@ namespace CommunityContentScreenGlTests
             void Enter()
             {
                 ScreenManager::SwitchScreen(ScreenManager::CommunityContentScreenName);
-                ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+                ASSERT_TRUE(StepsUntil([] { return !ScreenManager::IsTransitioning(); }));
                 Settle();
             }
 
@@ -91,12 +91,14 @@ namespace CommunityContentScreenGlTests
                 ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
             }
 
-            // Frames until no list request is pending and no dialog is shown, within 20 s.
+            // Frames until no list request is pending and no dialog is shown, within 20 s, and two more;
+            // only the last of them is drawn.
             void Settle()
             {
-                ASSERT_TRUE(FramesWithin(
+                ASSERT_TRUE(StepsWithin(
                     [this] { return screen->PendingRequests() == 0 && DialogManager::Dialogs().Count() == 0; }, 20.0));
-                Frames(2);
+                Step();
+                Frame();
             }
 
             // How many list requests the server received.

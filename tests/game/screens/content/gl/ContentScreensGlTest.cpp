@@ -96,8 +96,10 @@ namespace ContentScreensGlTests
             void Switch(const std::string& name)
             {
                 ScreenManager::SwitchScreen(name);
-                ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
-                Frames(2);
+                // The fade's frames are not drawn; the last of the two after it is.
+                ASSERT_TRUE(StepsUntil([] { return !ScreenManager::IsTransitioning(); }));
+                Step();
+                Frame();
             }
 
             Screen* Current() { return ScreenManager::CurrentScreen(); }

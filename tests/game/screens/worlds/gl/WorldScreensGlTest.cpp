@@ -11,6 +11,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
+#include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -122,11 +123,40 @@ namespace WorldScreensGlTests
                 dataHome.Restore();
             }
 
+            // Whether a busy dialog is in the tree, one fading out included.
+            static bool BusyShown(WidgetBase& widget)
+            {
+                if (dynamic_cast<BusyDialog*>(&widget))
+                    return true;
+                if (auto* container = widget.AsContainer())
+                {
+                    WidgetList& children = container->Children();
+                    for (std::int32_t i = 0; i < children.Count(); ++i)
+                        if (BusyShown(*children[i]))
+                            return true;
+                }
+                return false;
+            }
+
+            // Until the switch and a world list's refresh are over (its busy dialog gone), and two frames
+            // more. Only the last of them is drawn, unless a world is open: its terrain follows the views
+            // as they are drawn.
             void Settle()
             {
-                ASSERT_TRUE(
-                    FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
-                Frames(2);
+                auto settled = [&]
+                {
+                    return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing() &&
+                           !BusyShown(*ScreenManager::RootWidget());
+                };
+                if (GameSession::Container())
+                {
+                    ASSERT_TRUE(FramesUntil(settled));
+                    Frames(2);
+                    return;
+                }
+                ASSERT_TRUE(StepsUntil(settled));
+                Step();
+                Frame();
             }
 
             void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})

@@ -23,9 +23,10 @@
 //                    chunk of the view drawn.
 // Between standing still and turning, the run draws 60 more frames standing still pass by pass: a
 // table (the lines that begin with "| ") gives, for each pass of the frame (the animated block
-// textures, the world's clear, each drawable of the world by its draw order, the sky's dome, its
-// stars and its sun, moon and clouds apart from the drawable whose turn draws them, the interface,
-// the rest of the frame), its draw calls, triangles, GL calls and the time until the renderer has
+// textures, the world's clear, each drawable of the world by its draw order, the opaque and the
+// cut-out terrain apart from the terrain's turn, which then holds the choice of the chunks to draw,
+// the sky's dome, its stars and its sun, moon and clouds apart from the drawable whose turn draws
+// them, the interface, the rest of the frame), its draw calls, triangles, GL calls and the time until the renderer has
 // finished it, per frame (each pass waits for the renderer there, so these frames are slower than
 // the others), and the pixels of the screen it changed in the last of them.
 // Each repetition runs the game in a process of its own (this program started with --game), so that

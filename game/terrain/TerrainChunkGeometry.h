@@ -58,9 +58,12 @@ namespace Game
         // A compact slice has the triangles of subsets 4 and 5 sorted by the way they face (the mesher
         // keeps them apart as they are emitted), so that the renderer can leave out the groups that
         // face away from the eye: others (not lying in a cell
-        // plane), +Y, -Y, +Z, +X, -Z, -X. FacingEnds[s - 4][g] is the end of group g in subset s's
-        // indices; a subset whose last end is not its index count is unsorted (all others).
-        static constexpr int FacingCount = 7;
+        // plane), +Y, -Y, +Z, +X, -Z, -X, and the two-sided triangles, which show both their sides and
+        // are drawn without culling (the crossed sprites, each quad once instead of once per winding).
+        // FacingEnds[s - 4][g] is the end of group g in subset s's indices; a subset whose last end is
+        // not its index count is unsorted (all others, the sprites in both windings).
+        static constexpr int FacingCount = 8;
+        static constexpr int TwoSidedGroup = 7;
         static constexpr int FirstSortedSubset = 4;
         std::array<std::array<int, FacingCount>, 2> FacingEnds{};
         // Hash of the cells that shape the slice, and the hash the subsets were built from (0: never
@@ -98,7 +101,7 @@ namespace Game
             std::unique_ptr<Engine::IndexBuffer> IndexBuffer;
             std::array<int, TerrainGeometry::SubsetCount> SubsetIndexBufferStarts{};
             std::array<int, TerrainGeometry::SubsetCount> SubsetIndexBufferEnds{};
-            // The runs of indices the renderer draws from, by drawn group (subsets 0 to 3, the seven
+            // The runs of indices the renderer draws from, by drawn group (subsets 0 to 3, the eight
             // facing groups of subsets 4 and 5, subset 6) and slice: [start, end), empty when equal.
             static constexpr int GroupCount = 4 + 2 * TerrainGeometry::FacingCount + 1;
             std::array<int, GroupCount * SliceCount> GroupStarts{};

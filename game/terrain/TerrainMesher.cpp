@@ -140,7 +140,8 @@ namespace Game
                 out[i] = static_cast<std::uint16_t>(first + indices[i]);
         }
 
-        static_assert(TerrainGeometry::FacingCount == 7 && TerrainGeometry::FirstSortedSubset == 4);
+        static_assert(TerrainGeometry::FacingCount == 8 && TerrainGeometry::TwoSidedGroup == 7 &&
+                      TerrainGeometry::FirstSortedSubset == 4);
 
         // The facing group of a cube face (TerrainGeometry::FacingEnds): +Y, -Y, +Z, +X, -Z, -X are 1..6.
         constexpr int FacingGroupOfFace(int face)
@@ -789,12 +790,18 @@ namespace Game
         SetupCornerVertex(x1, y0, z0, lit, atlasSlot, cornersB[1], out[5]);
         SetupCornerVertex(x1, y1, z0, lit, atlasSlot, cornersB[2], out[6]);
         SetupCornerVertex(x0, y1, z1, lit, atlasSlot, cornersB[3], out[7]);
-        // Every triangle in both windings: the sprite shows from both sides.
-        static const std::uint16_t indices[24] = {0, 1, 2, 2, 1, 0, 2, 3, 0, 0, 3, 2,
-                                                  4, 5, 6, 6, 5, 4, 6, 7, 4, 4, 7, 6};
+        // The sprite shows from both sides: in a sorted subset its quads go once to the two-sided
+        // group, which is drawn without culling; elsewhere every triangle comes in both windings.
+        static const std::uint16_t bothWindings[24] = {0, 1, 2, 2, 1, 0, 2, 3, 0, 0, 3, 2,
+                                                       4, 5, 6, 6, 5, 4, 6, 7, 4, 4, 7, 6};
+        static const std::uint16_t oneWinding[12] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+        const bool sorted = mergingMesher == this && (&subset == sortedSubsets[0] || &subset == sortedSubsets[1]);
+        const std::uint16_t* indices = sorted ? oneWinding : bothWindings;
+        const int count = sorted ? 12 : 24;
         int unused;
-        std::uint16_t* outIndices = Grow(IndicesOf(subset, 0), 24, unused);
-        for (int i = 0; i < 24; ++i)
+        std::uint16_t* outIndices =
+            Grow(sorted ? IndicesOf(subset, TerrainGeometry::TwoSidedGroup) : *subset.Indices, count, unused);
+        for (int i = 0; i < count; ++i)
             outIndices[i] = static_cast<std::uint16_t>(first + indices[i]);
     }
 

@@ -78,10 +78,11 @@ namespace Game
         // slice merges.
         //
         // The triangles of the slice's subsets 4 and 5 also come out sorted by the way they face
-        // (TerrainGeometry::FacingEnds): cube faces and crossed sprites are kept in their facing group
-        // as they are emitted, the triangles other emitters add straight to those subsets go by the
-        // cell plane they lie in. FinishMergedSlice writes the groups into the subsets and ends the
-        // slice; EndMergedSlice ends it without them (an emitter failed, the slice is rebuilt).
+        // (TerrainGeometry::FacingEnds): cube faces and crossed sprites (two-sided, each quad in one
+        // winding) are kept in their facing group as they are emitted, the triangles other emitters
+        // add straight to those subsets go by the cell plane they lie in. FinishMergedSlice writes the
+        // groups into the subsets and ends the slice; EndMergedSlice ends it without them (an emitter
+        // failed, the slice is rebuilt).
         static constexpr int MaxRunLength = 15;
         void BeginMergedSlice(TerrainGeometry& slice);
         void FinishMergedSlice(TerrainGeometry& slice);
@@ -202,7 +203,7 @@ namespace Game
         // The runs started in the slice, to be closed at its end.
         std::vector<MergeRun*> openRuns;
         // The merged slice's sorted subsets and, per subset and facing group, the indices kept for it.
-        static constexpr int FacingGroups = 7;
+        static constexpr int FacingGroups = 8;
         std::array<TerrainGeometrySubset*, 2> sortedSubsets{};
         std::array<std::array<Engine::GrowableList<std::uint16_t>, FacingGroups>, 2> groupIndices;
         std::vector<std::uint16_t> looseIndices;

@@ -127,6 +127,18 @@ namespace Game
             const int vertexCount = VertexCount(piece);
             const int indexCount = IndexCount(piece) / 3 * 3;
             const std::uint16_t* indices = piece.Indices->Array();
+            // The runs are drawn with culling: the two-sided triangles of a sorted subset take their
+            // other winding along.
+            int twoSided = indexCount;
+            if (subsetIndex >= TerrainGeometry::FirstSortedSubset &&
+                subsetIndex < TerrainGeometry::FirstSortedSubset + 2)
+            {
+                const auto& ends =
+                    geometry.Slices[static_cast<std::size_t>(slice)]
+                        ->FacingEnds[static_cast<std::size_t>(subsetIndex - TerrainGeometry::FirstSortedSubset)];
+                if (ends[FacingCount - 1] == IndexCount(piece))
+                    twoSided = ends[TerrainGeometry::TwoSidedGroup - 1];
+            }
             std::vector<std::uint16_t> runIndices;
             int t = 0;
             while (t < indexCount)
@@ -149,6 +161,8 @@ namespace Game
                     low = newLow;
                     high = newHigh;
                     runIndices.insert(runIndices.end(), {indices[t], indices[t + 1], indices[t + 2]});
+                    if (t >= twoSided)
+                        runIndices.insert(runIndices.end(), {indices[t + 2], indices[t + 1], indices[t]});
                 }
                 if (runIndices.empty())
                     continue;
@@ -435,6 +449,13 @@ namespace Game
         float hazeStart = sky->ViewHazeStart();
         float hazeDensity = sky->ViewHazeDensity();
         float hazeEnd = hazeDensity > 0.0f ? hazeStart + 1.0f / hazeDensity : std::numeric_limits<float>::infinity();
+        // A chunk still fading in is fogged out beyond its fade distance; the band is at least 1.
+        auto setFogRange = [&](const TerrainChunk& chunk)
+        {
+            float x = std::min(hazeEnd, chunk.FadeByView[static_cast<std::size_t>(p)]);
+            float y = std::min(x - 1.0f, hazeStart);
+            parameters->FogRange->SetValue(Engine::Vector2(y, 1.0f / (x - y)));
+        };
         int chunksSent = 0;
         // The slices of each drawn group to draw: a group facing away from the eye is left out, its
         // triangles being culled anyway. The facing groups lie in cell planes of their slice's
@@ -452,14 +473,12 @@ namespace Game
         for (int c = 0; c < chunksToDraw.Count(); ++c)
         {
             TerrainChunk* chunk = chunksToDraw[c];
-            // A chunk still fading in is fogged out beyond its fade distance; the band is at least 1.
-            float x = std::min(hazeEnd, chunk->FadeByView[static_cast<std::size_t>(p)]);
-            float y = std::min(x - 1.0f, hazeStart);
-            parameters->FogRange->SetValue(Engine::Vector2(y, 1.0f / (x - y)));
+            setFogRange(*chunk);
             std::fill(std::begin(from), std::end(from), 0);
             std::fill(std::begin(to), std::end(to), 0);
             const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
-            // Per facing group of a sorted subset: others, +Y, -Y, +Z, +X, -Z, -X.
+            // Per facing group of a sorted subset: others, +Y, -Y, +Z, +X, -Z, -X (the two-sided one is
+            // drawn after every chunk's other groups).
             const bool sides[4] = {w.Z > oz - 1.0f, w.X > ox - 1.0f, w.Z < oz + 17.0f, w.X < ox + 17.0f};
             auto facings = [&](int subset)
             {
@@ -494,6 +513,32 @@ namespace Game
                 // software renderer rasterizes the first chunks while the later ones are sent.
                 if (++chunksSent % ChunksPerFlush == 0)
                     Engine::GraphicsDevice::Flush();
+            }
+        }
+        // The two-sided triangles of the sorted subset, without culling.
+        if (pass != Pass::Transparent)
+        {
+            Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullNoneScissor());
+            const int g = GroupOf(TerrainGeometry::FirstSortedSubset + (pass == Pass::Opaque ? 0 : 1),
+                                  TerrainGeometry::TwoSidedGroup);
+            std::fill(std::begin(from), std::end(from), 0);
+            std::fill(std::begin(to), std::end(to), 0);
+            to[g] = SliceCount;
+            for (int c = 0; c < chunksToDraw.Count(); ++c)
+            {
+                TerrainChunk* chunk = chunksToDraw[c];
+                bool any = false;
+                for (const auto& buffer : chunk->Geometry->Buffers)
+                    for (int slice = 0; slice < SliceCount && !any; ++slice)
+                    {
+                        const auto run = static_cast<std::size_t>(g * SliceCount + slice);
+                        any = buffer->GroupEnds[run] > buffer->GroupStarts[run];
+                    }
+                if (!any)
+                    continue;
+                setFogRange(*chunk);
+                DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to,
+                                               slicesToDraw[static_cast<std::size_t>(c)]);
             }
         }
         if (pass == Pass::Opaque)

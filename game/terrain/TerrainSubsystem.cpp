@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/graphics/DrawPasses.h"
 #include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/Contents.h"
@@ -170,7 +171,10 @@ namespace Game
         {
             updater->PrepareForDrawing(camera);
             renderer->PrepareForDrawing(camera);
+            // A profiler sees the opaque and the cut-out cells as passes of their own.
+            Engine::DrawPasses::Begin("opaque terrain");
             renderer->DrawOpaque(camera);
+            Engine::DrawPasses::Begin("cut-out terrain");
             renderer->DrawAlphaTested(camera);
             // The sky behind the world, where no cell was drawn.
             if (auto* sky = Container()->FindSubsystem<SkySubsystem>(false))

@@ -449,26 +449,37 @@ namespace GeometryPassTests
                 const int end = ends[static_cast<std::size_t>(g)];
                 EXPECT_EQ(begin % 3, 0);
                 EXPECT_LE(begin, end);
+                // The two-sided triangles lie in no cell plane.
                 for (int t = begin / 3; t < end / 3; ++t)
-                    EXPECT_EQ(FacingOf(TriangleAt(subset, t)), g);
+                    EXPECT_EQ(FacingOf(TriangleAt(subset, t)), g == TerrainGeometry::TwoSidedGroup ? 0 : g);
                 begin = end;
             }
             compact[k] = Triangles(subset);
         }
         // The opaque subset: the slabs' diagonal triangles as others, the tops of the cubes and the slabs
-        // facing up, the bottoms of the cubes down; the cut-out one the sprites' crossed quads as others
-        // and the leaves' faces in every direction.
+        // facing up, the bottoms of the cubes down; the cut-out one the leaves' faces in every direction
+        // and the sprites' crossed quads as two-sided, each triangle once.
         EXPECT_EQ(slice.FacingEnds[0][0], 3 * 3);
         EXPECT_EQ(slice.FacingEnds[0][1] - slice.FacingEnds[0][0], 3 * (2 * 3 + 2 * 3));
         EXPECT_EQ(slice.FacingEnds[0][2] - slice.FacingEnds[0][1], 3 * 2 * 3);
-        EXPECT_EQ(slice.FacingEnds[0][6], slice.FacingEnds[0][2]);
-        EXPECT_EQ(slice.FacingEnds[1][0], 3 * 3 * 8);
-        for (int g = 1; g < TerrainGeometry::FacingCount; ++g)
+        EXPECT_EQ(slice.FacingEnds[0][7], slice.FacingEnds[0][2]);
+        EXPECT_EQ(slice.FacingEnds[1][0], 0);
+        for (int g = 1; g < TerrainGeometry::TwoSidedGroup; ++g)
             EXPECT_EQ(slice.FacingEnds[1][static_cast<std::size_t>(g)] -
                           slice.FacingEnds[1][static_cast<std::size_t>(g - 1)],
                       3 * 2 * 3);
-
-        // Face by face, the same triangles as a slice built a quad per cell face in the order emitted.
+        EXPECT_EQ(slice.FacingEnds[1][7] - slice.FacingEnds[1][6], 3 * 3 * 4);
+        // With the other winding of each two-sided triangle, the triangles a slice built a quad per cell
+        // face has, face by face: there every sprite's triangle comes in both windings.
+        {
+            const TerrainGeometrySubset& cutOut = *slice.Subsets[5];
+            for (int t = slice.FacingEnds[1][6] / 3; t < slice.FacingEnds[1][7] / 3; ++t)
+            {
+                Triangle back = TriangleAt(cutOut, t);
+                std::swap(back[1], back[2]);
+                compact[1].insert(back);
+            }
+        }
         geometry.Compact = false;
         Build(*chunk);
         for (int k = 0; k < 2; ++k)

@@ -1,10 +1,11 @@
-// The compact chunk geometry (cube faces merged into runs) against the face-per-cell geometry it
-// replaces, in three fixed scenes of a generated world at a still midday without weather: the
-// benchmark's spawn view, a forest and a cave mouth. Each scene is drawn whole (sky, terrain, water)
-// with the face-per-cell geometry, then with the compact one, then with the face-per-cell one again;
-// the compact frame may differ from the first by more than 2 % of full scale in a channel in at most
-// 0.5 % of the pixels beyond those where the two face-per-cell frames differ, and its PSNR over the
-// pixels where those two agree must be at least 40 dB.
+// The compact chunk geometry (cube faces merged into runs, crossed sprites once in a two-sided group)
+// against the face-per-cell geometry it replaces, in four fixed scenes of a generated world at a still
+// midday without weather: the benchmark's spawn view, a forest, a cave mouth and a slope of tall
+// grass. Each scene is drawn whole (sky, terrain, water) with the face-per-cell geometry, then with
+// the compact one, then with the face-per-cell one again; the compact frame may differ from the first
+// by more than 2 % of full scale in a channel in at most 0.5 % of the pixels beyond those where the two
+// face-per-cell frames differ, and its PSNR over the pixels where those two agree must be at least
+// 40 dB.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/shell/SettingsManager.h"
@@ -282,7 +284,7 @@ namespace CompactGeometryPictureGlTests
         };
     } // namespace
 
-    TEST_F(CompactGeometryPictureGlTest, MergedFacesKeepTheSpawnViewAForestAndACaveMouthWithinTheTolerance)
+    TEST_F(CompactGeometryPictureGlTest, MergedFacesKeepTheSpawnViewAForestACaveMouthAndTallGrassWithinTheTolerance)
     {
         // The benchmark's spawn view: the new world's first player at its spawn point, looking along +X
         // over the sea and a snowy shore.
@@ -292,37 +294,53 @@ namespace CompactGeometryPictureGlTests
         // A cave mouth in a grassy hillside near the spawn, seen from the slope below it.
         CheckScene("compact_cave", Vector3(-139.5f, 83.0f, -44.5f), Vector3(-126.0f, 79.5f, -44.5f));
 
-        // A forest: the first chunk on a grid around the spawn whose own cells, generated apart, hold
-        // 400 leaves or more, seen from 22 cells to its -X side, 10 cells above the ground there.
+        // The first chunk on a grid around the spawn whose own cells, generated apart, hold at least
+        // the given number of cells of the given contents; its origin.
+        const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
+        auto findChunk = [&generator](const std::array<bool, CellValue::ContentMask + 1>& contents, int least)
+        {
+            for (int r = 0; r <= 24; ++r)
+                for (int i = -r; i <= r; ++i)
+                    for (Engine::Point2 c :
+                         {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
+                    {
+                        Terrain scratch;
+                        TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
+                        generator.GenerateChunkPass1(*chunk);
+                        generator.GenerateChunkPass2(*chunk);
+                        generator.GenerateChunkPass3(*chunk);
+                        generator.GenerateChunkPass4(*chunk);
+                        int count = 0;
+                        for (int value : chunk->Cells)
+                            count += contents[static_cast<std::size_t>(CellValue::Content(value))] ? 1 : 0;
+                        if (count >= least)
+                            return std::optional<Engine::Point2>(Engine::Point2(chunk->Origin.X, chunk->Origin.Y));
+                    }
+            return std::optional<Engine::Point2>();
+        };
+
+        // A forest: the first such chunk holding 400 leaves or more, seen from 22 cells to its -X side,
+        // 10 cells above the ground there.
         std::array<bool, CellValue::ContentMask + 1> leaves{};
         for (int kind = 0; kind < 6; ++kind)
             leaves[static_cast<std::size_t>(CellValue::Content(PlantGenerationData::LeafValue(kind)))] = true;
-        const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-        std::optional<Engine::Point2> found;
-        for (int r = 0; r <= 24 && !found; ++r)
-            for (int i = -r; i <= r && !found; ++i)
-                for (Engine::Point2 c :
-                     {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
-                {
-                    Terrain scratch;
-                    TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
-                    generator.GenerateChunkPass1(*chunk);
-                    generator.GenerateChunkPass2(*chunk);
-                    generator.GenerateChunkPass3(*chunk);
-                    generator.GenerateChunkPass4(*chunk);
-                    int count = 0;
-                    for (int value : chunk->Cells)
-                        count += leaves[static_cast<std::size_t>(CellValue::Content(value))] ? 1 : 0;
-                    if (count >= 400)
-                    {
-                        found = Engine::Point2(chunk->Origin.X, chunk->Origin.Y);
-                        break;
-                    }
-                }
+        std::optional<Engine::Point2> found = findChunk(leaves, 400);
         ASSERT_TRUE(found);
         const float cx = static_cast<float>(found->X) + 8.0f, cz = static_cast<float>(found->Y) + 8.0f;
         const float ground = generator.SurfaceHeight(cx - 22.0f, cz);
         Vector3 forest(cx - 22.0f, ground + 10.0f, cz);
         CheckScene("compact_forest", forest, Vector3(cx, ground + 6.0f, cz));
+
+        // A slope of tall grass, for the crossed sprites, drawn from both sides: the first such chunk
+        // holding 40 tall grass plants or more, its middle seen from 8 cells to its -X side, 4 cells
+        // above the ground there or at the middle, whichever is higher.
+        std::array<bool, CellValue::ContentMask + 1> grass{};
+        grass[static_cast<std::size_t>(Contents::TallGrass)] = true;
+        std::optional<Engine::Point2> grassChunk = findChunk(grass, 40);
+        ASSERT_TRUE(grassChunk);
+        const float mx = static_cast<float>(grassChunk->X) + 8.0f, mz = static_cast<float>(grassChunk->Y) + 8.0f;
+        const float grassGround = generator.SurfaceHeight(mx, mz);
+        const float eyeGround = std::max(grassGround, generator.SurfaceHeight(mx - 8.0f, mz));
+        CheckScene("compact_grass", Vector3(mx - 8.0f, eyeGround + 4.0f, mz), Vector3(mx, grassGround + 0.5f, mz));
     }
 } // namespace CompactGeometryPictureGlTests

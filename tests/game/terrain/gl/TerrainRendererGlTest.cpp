@@ -599,6 +599,50 @@ namespace TerrainRendererGlTests
         EXPECT_EQ(shifted[1], 0);
     }
 
+    TEST_F(TerrainRendererGlTest, TheTwoSidedGroupOfASortedSubsetShowsFromBothSidesAlsoWhenItsSliceIsSplit)
+    {
+        // Two quads of the cut-out subset facing up, sorted: the first with the others, drawn culled, the
+        // second in the two-sided group, once in one winding. A slice too large for one buffer is drawn
+        // culled: there the two-sided triangles take their other winding along.
+        struct Case
+        {
+            const char* Name;
+            bool Split;
+            float ViewerY;
+            bool OneSidedShows;
+            int Triangles;
+        };
+        const Case cases[] = {
+            {"from above", false, 30.0f, true, 4},
+            {"from below", false, 2.0f, false, 4},
+            {"split, from above", true, 30.0f, true, 6},
+            {"split, from below", true, 2.0f, false, 6},
+        };
+        TerrainChunk& chunk = Chunk(0, 0);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Name);
+            TerrainGeometry& slice = *chunk.Geometry->Slices[0];
+            TerrainGeometrySubset& cutOut = *slice.Subsets[5];
+            cutOut.Vertices->Count(0);
+            cutOut.Indices->Count(0);
+            AddTop(cutOut, 1, 1, 7, 7, 10, RedTile);
+            AddTop(cutOut, 9, 9, 15, 15, 10, GreenTile);
+            slice.FacingEnds[1] = {6, 6, 6, 6, 6, 6, 6, 12};
+            if (c.Split)
+                cutOut.Vertices->Count(70000);
+            chunk.FadeByView[0] = FullyShown;
+            chunk.NewGeometryData = true;
+            GameTests::TestCamera camera(0, Vector3(8, c.ViewerY, 8), Vector3(8, 10, 8), Vector3(0, 0, -1));
+            auto image = Draw(camera);
+            EXPECT_EQ(chunk.Geometry->Buffers.size(), 1u);
+            EXPECT_EQ(TerrainRenderer::ChunkTrianglesDrawn, c.Triangles);
+            auto pixel = [&](float x, float z) { return At(*image, camera.ToPixel(Vector3(x, 10, z), Size, Size)); };
+            EXPECT_PRED3(Near, pixel(12, 12), Color(0, 255, 0, 255), 2) << "two-sided";
+            EXPECT_PRED3(Near, pixel(4, 4), c.OneSidedShows ? Color(255, 0, 0, 255) : Background, 2) << "one-sided";
+        }
+    }
+
     TEST_F(TerrainRendererGlTest, ADeviceResetDropsEveryChunksBuffers)
     {
         TerrainChunk& chunk = Chunk(0, 0);

@@ -23,6 +23,15 @@ namespace Game
             return (faceMask & (1 << face)) != 0;
         }
 
+        // Room for extra more items, at least doubling the list's room when it grows: a mesh built
+        // by many appends copies its lists a few times, not once per append.
+        template <typename T> void Reserve(Engine::GrowableList<T>& list, int extra)
+        {
+            int needed = list.Count() + extra;
+            if (needed > list.Capacity())
+                list.EnsureCapacity(std::max(needed, 2 * list.Capacity()));
+        }
+
         // Buffers keep their data only as the byte array the model reader puts into the tag.
         const std::vector<std::uint8_t>& TagBytes(const std::shared_ptr<void>& tag, std::size_t elementSize)
         {
@@ -138,6 +147,8 @@ namespace Game
             Vertices.Add(vertex);
         }
         auto mapped = [&](int i) { return static_cast<std::uint16_t>(map[static_cast<std::size_t>(indexAt(i) - lowest)]); };
+        int firstTriangle = Indices.Count() / 3;
+        Reserve(Indices, (part.IndicesCount / 3) * (doubleSided ? 6 : 3));
         for (int t = 0; t < part.IndicesCount / 3; ++t)
         {
             int first = part.StartIndex + 3 * t;
@@ -153,17 +164,20 @@ namespace Game
             else
                 Indices.AddRange({a, b, c});
         }
-        GenerateSides();
+        GenerateSidesFrom(firstTriangle);
     }
 
     void BlockMesh::AppendBlockMesh(const BlockMesh& other)
     {
         int offset = Vertices.Count();
         int otherIndexCount = other.Indices.Count();
+        int firstTriangle = Indices.Count() / 3;
+        Reserve(Vertices, other.Vertices.Count());
         Vertices.AddRange(other.Vertices);
+        Reserve(Indices, otherIndexCount);
         for (int i = 0; i < otherIndexCount; ++i)
             Indices.Add(static_cast<std::uint16_t>(other.Indices[i] + offset));
-        GenerateSides();
+        GenerateSidesFrom(firstTriangle);
     }
 
     void BlockMesh::AppendImageExtrusion(const Engine::Image& image, const Engine::Rectangle& bounds,
@@ -291,6 +305,7 @@ namespace Game
             throw Engine::InvalidOperationException("Blended meshes must have the same number of vertices.");
         for (int i = 0; i < Vertices.Count(); ++i)
             Vertices[i].Position = Engine::Vector3::Lerp(Vertices[i].Position, other.Vertices[i].Position, factor);
+        sidesMatchPositions = false;
     }
 
     void BlockMesh::TransformPositions(const Engine::Matrix& transform, int faceMask)
@@ -298,6 +313,7 @@ namespace Game
         for (int i = 0; i < Vertices.Count(); ++i)
             if (Selected(faceMask, Vertices[i].Face))
                 Vertices[i].Position = Engine::Vector3::Transform(Vertices[i].Position, transform);
+        sidesMatchPositions = false;
     }
 
     void BlockMesh::TransformTextureCoordinates(const Engine::Matrix& transform, int faceMask)
@@ -334,9 +350,31 @@ namespace Game
     void BlockMesh::GenerateSides()
     {
         auto sides = std::make_unique<Engine::GrowableList<std::uint8_t>>();
+        AddSides(*sides, 0);
+        Sides = std::move(sides);
+        sidesMatchPositions = true;
+    }
+
+    void BlockMesh::GenerateSidesFrom(int firstTriangle)
+    {
+        // The sides of the triangles before the append still hold when they were made for exactly
+        // those triangles and no position has moved since; otherwise every side is worked out anew.
+        if (!Sides || !sidesMatchPositions || Sides->Count() != firstTriangle)
+        {
+            GenerateSides();
+            return;
+        }
+        Engine::GrowableList<std::uint8_t> added;
+        AddSides(added, firstTriangle);
+        Reserve(*Sides, added.Count());
+        Sides->AddRange(added);
+    }
+
+    void BlockMesh::AddSides(Engine::GrowableList<std::uint8_t>& sides, int firstTriangle) const
+    {
         int triangles = Indices.Count() / 3;
-        sides->Count(triangles);
-        for (int t = 0; t < triangles; ++t)
+        sides.EnsureCapacity(sides.Count() + triangles - firstTriangle);
+        for (int t = firstTriangle; t < triangles; ++t)
         {
             const Engine::Vector3& p0 = Vertices[Indices[3 * t]].Position;
             const Engine::Vector3& p1 = Vertices[Indices[3 * t + 1]].Position;
@@ -354,9 +392,8 @@ namespace Game
                 side = 4;
             else if (AllNear(p0.Y, p1.Y, p2.Y, 0.0f))
                 side = 5;
-            (*sides)[t] = side;
+            sides.Add(side);
         }
-        Sides = std::move(sides);
     }
 
     void BlockMesh::Trim()

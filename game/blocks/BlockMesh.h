@@ -79,6 +79,7 @@ namespace Game
         void TransformTextureCoordinates(const Engine::Matrix& transform, int faceMask);
         void SetColor(Engine::Color color, int faceMask);
         void ModulateColor(Engine::Color color, int faceMask);
+        // Works out the side of every triangle.
         void GenerateSides();
         // Releases the lists' spare room.
         void Trim();
@@ -99,6 +100,14 @@ namespace Game
         void AppendQuad(bool flip, Engine::Color color, const Engine::Vector3& p1, const Engine::Vector3& p2,
                         const Engine::Vector3& p3, const Engine::Vector3& p4, const Engine::Vector3& c);
         static bool AllNear(float a, float b, float c, float d);
+        // After an append that began at the given triangle: the sides of the new triangles only,
+        // when those before are known to hold.
+        void GenerateSidesFrom(int firstTriangle);
+        // Appends the sides of the triangles from the given one on.
+        void AddSides(Engine::GrowableList<std::uint8_t>& sides, int firstTriangle) const;
+
+        // Whether Sides was worked out from the positions as they are (moving positions clears it).
+        bool sidesMatchPositions = false;
     };
 
     extern template std::vector<BlockMesh::ModelVertex>

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Exceptions.h"
@@ -46,6 +47,8 @@ namespace Game
             // The second name of a class that plays a role known by another name; empty for most.
             std::vector<std::string> roleNames;
             std::vector<std::string> categories;
+            // Class names, then the role names no class has, to the blocks; the first of a name wins.
+            std::map<std::string, BlockType*, std::less<>> byName;
             int version = 0;
         };
 
@@ -81,16 +84,35 @@ namespace Game
             }
         }
 
-        // Stores one value of the table into a field of the block.
-        void SetField(BlockType& block, std::string_view column, std::string_view value)
+        // The field a column of the table sets in one block class, found once per class.
+        struct ColumnField
         {
-            Engine::Type type = ClassOf(block);
-            Engine::Type declaringType = nullptr;
-            const Engine::PropertyInfo* property = type ? type->FindProperty(column, &declaringType) : nullptr;
+            const Engine::PropertyInfo* Property = nullptr;
+            Engine::Type DeclaringType = nullptr;
+            bool Found = false;
+        };
+
+        const ColumnField& FindColumnField(std::vector<ColumnField>& fields, std::size_t j, Engine::Type type,
+                                           std::string_view column)
+        {
+            ColumnField& field = fields[j];
+            if (!field.Found)
+            {
+                field.Property = type ? type->FindProperty(column, &field.DeclaringType) : nullptr;
+                field.Found = true;
+            }
+            return field;
+        }
+
+        // Stores one value of the table into a field of the block, of the given class.
+        void SetField(BlockType& block, Engine::Type type, const ColumnField& field, std::string_view column,
+                      std::string_view value)
+        {
+            const Engine::PropertyInfo* property = field.Property;
             if (!property || !property->Set)
                 throw Engine::InvalidOperationException("Block class \"" + ShortName(type ? type->FullName : "") +
                                                         "\" has no field \"" + std::string(column) + "\".");
-            void* object = type->CastTo(dynamic_cast<void*>(&block), declaringType);
+            void* object = type->CastTo(dynamic_cast<void*>(&block), field.DeclaringType);
             if (value.front() == referenceMarker)
             {
                 std::string_view name = value.substr(1);
@@ -174,13 +196,9 @@ namespace Game
     BlockType* BlockRegistry::FindByName(std::string_view name, bool throwIfMissing)
     {
         const Table& table = RegistryTable();
-        for (std::size_t i = 0; i < table.blocks.size(); ++i)
-            if (table.classNames[i] == name)
-                return table.blocks[i];
-        if (!name.empty())
-            for (std::size_t i = 0; i < table.roleNames.size(); ++i)
-                if (table.roleNames[i] == name)
-                    return table.blocks[i];
+        auto found = table.byName.find(name);
+        if (found != table.byName.end())
+            return found->second;
         if (throwIfMissing)
             throw Engine::InvalidOperationException("No block class is named \"" + std::string(name) + "\".");
         return nullptr;
@@ -264,6 +282,13 @@ namespace Game
             opaqueFluidLookup[i] = dynamic_cast<OpaqueFluidBlock*>(fluidLookup[i]) != nullptr;
             ladderLookup[i] = dynamic_cast<LadderBlock*>(blockLookup[i]) != nullptr;
         }
+        std::map<std::string, BlockType*, std::less<>> byName;
+        for (std::size_t i = 0; i < size; ++i)
+            byName.emplace(classNames[i], blocks[i]);
+        for (std::size_t i = 0; i < size; ++i)
+            if (!roleNames[i].empty())
+                byName.emplace(roleNames[i], blocks[i]);
+        table.byName = std::move(byName);
         table.blocks = std::move(blocks);
         table.fluids = std::move(fluids);
         table.classNames = std::move(classNames);
@@ -294,6 +319,7 @@ namespace Game
         std::vector<std::string_view> header = Split(lines[0], ';');
         std::span<const std::string_view> columns = std::span(header).subspan(1);
         std::unordered_set<const BlockType*> described;
+        std::unordered_map<Engine::Type, std::vector<ColumnField>> fieldsByClass;
         for (std::size_t l = 1; l < lines.size(); ++l)
         {
             std::vector<std::string_view> fields = Split(lines[l], ';');
@@ -311,9 +337,13 @@ namespace Game
             if (!described.insert(block).second)
                 throw Engine::InvalidOperationException("The property table describes block class \"" +
                                                         std::string(name) + "\" twice.");
+            Engine::Type type = ClassOf(*block);
+            std::vector<ColumnField>& classFields = fieldsByClass[type];
+            classFields.resize(columns.size());
             for (std::size_t j = 0; j < columns.size(); ++j)
                 if (!fields[j + 1].empty())
-                    SetField(*block, columns[j], fields[j + 1]);
+                    SetField(*block, type, FindColumnField(classFields, j, type, columns[j]), columns[j],
+                             fields[j + 1]);
         }
         const Table& table = RegistryTable();
         for (std::size_t i = 0; i < table.blocks.size(); ++i)

@@ -79,6 +79,39 @@ namespace BlockMeshTests
         EXPECT_EQ(b.Sides, nullptr);
     }
 
+    // Appends work out the sides of the new triangles and keep those before, unless the positions
+    // moved or the sides went away since: then every side is worked out anew.
+    TEST(BlockMeshTest, SidesAfterAppendsAreThoseOfTheWholeMesh)
+    {
+        BlockMesh piece;
+        AddTriangle(piece, Vector3(0.1f, 1.0f, 0.2f), Vector3(0.5f, 1.0f, 0.3f), Vector3(0.4f, 1.0f, 0.9f));
+        AddTriangle(piece, Vector3(0.1f), Vector3(0.2f), Vector3(0.3f));
+        auto sidesOf = [](const BlockMesh& mesh)
+        {
+            std::vector<int> sides;
+            for (int i = 0; mesh.Sides && i < mesh.Sides->Count(); ++i)
+                sides.push_back((*mesh.Sides)[i]);
+            return sides;
+        };
+        BlockMesh mesh;
+        mesh.AppendBlockMesh(piece);
+        EXPECT_EQ(sidesOf(mesh), (std::vector<int>{4, 255}));
+        // The top triangle moves down onto the bottom face.
+        mesh.TransformPositions(Engine::Matrix::CreateTranslation(0.0f, -1.0f, 0.0f), -1);
+        mesh.AppendBlockMesh(piece);
+        EXPECT_EQ(sidesOf(mesh), (std::vector<int>{5, 255, 4, 255}));
+        mesh.AppendBlockMesh(piece);
+        EXPECT_EQ(sidesOf(mesh), (std::vector<int>{5, 255, 4, 255, 4, 255}));
+        mesh.BlendPositions(mesh, 0.5f);
+        mesh.Sides.reset();
+        mesh.AppendBlockMesh(piece);
+        EXPECT_EQ(sidesOf(mesh), (std::vector<int>{5, 255, 4, 255, 4, 255, 4, 255}));
+        BlockMesh whole;
+        whole.AppendBlockMesh(mesh);
+        whole.GenerateSides();
+        EXPECT_EQ(sidesOf(whole), sidesOf(mesh));
+    }
+
     TEST(BlockMeshTest, FaceMasksSelectVertices)
     {
         BlockMesh mesh;

@@ -20,13 +20,16 @@ namespace BlockTests
 {
     // The shipped block table over 3 x 3 chunks around the origin, every cell empty with full light,
     // a mesher without circuits or palette, one subset per face for the emit operations that take
-    // them and a whole geometry for EmitTerrainGeometry.
+    // them and a whole geometry for EmitTerrainGeometry. The table is loaded once for the suite and
+    // each test must leave it as it found it.
     class BlockTerrainTest : public ::testing::Test
     {
     protected:
+        static void SetUpTestSuite() { SharedShippedBlocks::Load(); }
+        void TearDown() override { SharedShippedBlocks::ExpectUnchanged(); }
+
         BlockTerrainTest()
         {
-            LoadShippedBlocks();
             Game::SettingsManager::ResetToDefaults();
             Game::LightingTables::Initialize();
             for (int cx = -1; cx <= 1; ++cx)

@@ -4,9 +4,13 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <typeindex>
+
+#include <gtest/gtest.h>
 
 #include "engine/media/ContentCache.h"
 #include "engine/media/ContentPackages.h"
+#include "engine/serialization/TypeCache.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/shell/LightingTables.h"
@@ -47,6 +51,98 @@ namespace BlockTests
         GameTests::ShippedTemplatesForBlocks templates;
         for (Game::BlockType* block : Game::BlockRegistry::GetBlocks())
                 block->Initialize();
+    }
+
+    namespace
+    {
+        struct SharedLoad
+        {
+            bool Initialized = false;
+            std::string Fingerprint;
+        };
+
+        SharedLoad& Shared()
+        {
+            static SharedLoad shared;
+            return shared;
+        }
+    } // namespace
+
+    void SharedShippedBlocks::Load(bool initialize)
+    {
+        LoadShippedBlocks(initialize);
+        Shared().Initialized = initialize;
+        Shared().Fingerprint = Fingerprint();
+    }
+
+    void SharedShippedBlocks::ExpectUnchanged()
+    {
+        if (Fingerprint() == Shared().Fingerprint)
+            return;
+        ADD_FAILURE() << "The test changed the shared block table; it must keep its own load or put the table back.";
+        Load(Shared().Initialized);
+    }
+
+    std::string SharedShippedBlocks::Fingerprint()
+    {
+        std::string text = std::to_string(Game::BlockRegistry::TableVersion());
+        auto appendBytes = [&text](const auto& value)
+        { text.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        const Engine::Type intType = Engine::RequireType<int>();
+        const Engine::Type floatType = Engine::RequireType<float>();
+        const Engine::Type boolType = Engine::RequireType<bool>();
+        const Engine::Type stringType = Engine::RequireType<std::string>();
+        std::span<Game::BlockType* const> blocks = Game::BlockRegistry::GetBlocks();
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+        {
+            Game::BlockType* block = blocks[i];
+            text += '\n';
+            // Unused indexes repeat block 0.
+            if (i > 0 && block == blocks[0])
+                continue;
+            Engine::Type type = Engine::TypeCache::FindType(std::type_index(typeid(*block)));
+            for (Engine::Type t = type; t; t = t->BaseType)
+                for (const Engine::PropertyInfo& property : t->Properties)
+                {
+                    const Engine::Type kind = property.PropertyType;
+                    if (!property.Get || !kind)
+                        continue;
+                    const void* object = type->CastTo(dynamic_cast<void*>(block), t);
+                    // The common field types by their bytes, the others by their text.
+                    if (kind == intType)
+                    {
+                        int value = 0;
+                        property.Get(object, &value);
+                        appendBytes(value);
+                    }
+                    else if (kind == floatType)
+                    {
+                        float value = 0.0f;
+                        property.Get(object, &value);
+                        appendBytes(value);
+                    }
+                    else if (kind == boolType)
+                    {
+                        bool value = false;
+                        property.Get(object, &value);
+                        appendBytes(value);
+                    }
+                    else if (kind == stringType)
+                    {
+                        std::string value;
+                        property.Get(object, &value);
+                        text += value;
+                    }
+                    else if (kind->Factory && kind->ToText)
+                    {
+                        std::shared_ptr<void> value = kind->Factory();
+                        property.Get(object, value.get());
+                        text += kind->ToText(value.get());
+                    }
+                    text += ';';
+                }
+        }
+        return text;
     }
 
     MeshedCells::MeshedCells()

@@ -18,17 +18,18 @@ namespace ShippedCreaturesTests
 {
     namespace
     {
+        // The shipped template database, loaded once for the suite: its tests only read the templates.
         class ShippedCreaturesTest : public ::testing::Test
         {
         protected:
-            void SetUp() override
+            static void SetUpTestSuite()
             {
                 Tests::AddShippedContent();
                 Game::RegisterGameTypes();
                 Game::ContentTableManager::Reset();
                 Game::ContentTableManager::Initialize();
             }
-            void TearDown() override { Game::ContentTableManager::Reset(); }
+            static void TearDownTestSuite() { Game::ContentTableManager::Reset(); }
 
             // The type names of the template's components, and the component tree of the given type.
             static std::set<std::string> Types(const Entities::ValueTree& creature,

@@ -39,7 +39,8 @@ namespace ArrowsBowsAndCannonTests
         class ArrowsBowsAndCannonTest : public ::testing::Test
         {
         protected:
-            void SetUp() override { BlockTests::LoadShippedBlocks(); }
+            static void SetUpTestSuite() { BlockTests::SharedShippedBlocks::Load(); }
+            void TearDown() override { BlockTests::SharedShippedBlocks::ExpectUnchanged(); }
 
             static VariantTableModelItemBlock& Arrows()
             {

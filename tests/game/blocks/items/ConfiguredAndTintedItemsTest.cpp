@@ -43,7 +43,8 @@ namespace ConfiguredAndTintedItemsTests
         class ConfiguredAndTintedItemsTest : public ::testing::Test
         {
         protected:
-            void SetUp() override { BlockTests::LoadShippedBlocks(); }
+            static void SetUpTestSuite() { BlockTests::SharedShippedBlocks::Load(); }
+            void TearDown() override { BlockTests::SharedShippedBlocks::ExpectUnchanged(); }
         };
 
         // Adds the authored first mesh of a model in white under its bone and the placement.

@@ -35,7 +35,8 @@ namespace TwoToneAndTwoSlotItemsTests
         class TwoToneAndTwoSlotItemsTest : public ::testing::Test
         {
         protected:
-            void SetUp() override { BlockTests::LoadShippedBlocks(); }
+            static void SetUpTestSuite() { BlockTests::SharedShippedBlocks::Load(); }
+            void TearDown() override { BlockTests::SharedShippedBlocks::ExpectUnchanged(); }
         };
 
         // The mesh part of a model as authored, under its bone and the item's placement.

@@ -116,9 +116,11 @@ namespace SpriteBlocksTests
         const int young = CellValue::Make(19, 0, 8), grown = CellValue::Make(19, 0, 0x22);
         EXPECT_EQ(grass.GetAtlasSlotOfFace(0, young), 84);
         EXPECT_EQ(grass.GetAtlasSlotOfFace(0, grown), 85);
+        const int shippedShadow = grass.ShadowStrength;
         grass.ShadowStrength = 5;
         EXPECT_EQ(grass.GetShadowStrength(young), 2);
         EXPECT_EQ(grass.GetShadowStrength(grown), 5);
+        grass.ShadowStrength = shippedShadow;
         bool debris = false;
         EXPECT_TRUE(Drops(grass, young, debris).empty());
         EXPECT_TRUE(debris);

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/media/data/Image.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/generation/PlantGenerationData.h"
+#include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/plants/PlantsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/plants/SaplingBehaviourSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/GameSessionGlFixture.h"
@@ -82,6 +85,10 @@ namespace GrowthSessionGlTests
             // the poll passes visit.
             void Plant()
             {
+                // The growth draws (the withering chance, the sapling's delay and tree shape) come
+                // from generators seeded from the clock: the same seeds every run.
+                GameSession::Container()->FindSubsystem<PlantsBehaviourSubsystem>(true)->Random().Seed(68);
+                GameSession::Container()->FindSubsystem<SaplingBehaviourSubsystem>(true)->Random().Seed(68);
                 for (int x = FieldX0; x <= FieldX1; ++x)
                     for (int z = FieldZ0; z <= FieldZ1; ++z)
                         Terrain().ChangeCell(x, ground + 1, z, CellValue::Make(Rye, 0, 0));
@@ -96,6 +103,28 @@ namespace GrowthSessionGlTests
                         if (!LowTopCubeBlock::IsMoist(CellValue::Data(Cells().ReadCell(x, ground, z))))
                             return false;
                 return true;
+            }
+
+            // The poll passes the rye of the field takes at most to ripen, by the growth rule: on moist,
+            // fertilised farmland a crop moves on by a stage in every pass whose number its period
+            // divides (the base period less a step for each of the two advantages, longer in the
+            // cold), so the first step comes within a period and the last of the seven a period
+            // after the one before; the queued change of a step lands within the pass.
+            int RipeningPasses()
+            {
+                const PlantsBehaviourSubsystem::CropRule& rule = PlantsBehaviourSubsystem::RyeRule;
+                int period = 1;
+                for (int x = FieldX0; x <= FieldX1; ++x)
+                    for (int z = FieldZ0; z <= FieldZ1; ++z)
+                    {
+                        int temperature =
+                            Cells().SeasonalTemperature(x, z) + WeatherSubsystem::HeightTemperatureOffset(ground + 1);
+                        int cell = rule.BasePeriod - 2 * rule.PeriodStep;
+                        if (temperature <= PlantsBehaviourSubsystem::ColdTemperature)
+                            cell += rule.ColdPenalty;
+                        period = std::max(period, cell);
+                    }
+                return period * (rule.LastStage + 1);
             }
 
             bool Ripe()
@@ -140,9 +169,13 @@ namespace GrowthSessionGlTests
     {
         std::string directory = NewFlatWorld("Field", "field", GameMode::Creative);
         Open(directory);
-        // The sped-up hours would bring the night: the day stays.
-        GameSession::Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->TimeOfDayMode =
-            TimeOfDayMode::Day;
+        // The sped-up hours would bring the night: the day stays. They would bring storms too, whose
+        // lightning strikes the highest column of a stretch of the world at random: in a flat world
+        // that is the rye, a cell above the ground, which the strike blows apart. The weather stays off.
+        WorldSettings& settings = *GameSession::Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings;
+        settings.TimeOfDayMode = TimeOfDayMode::Day;
+        settings.AdjustableFlags[0] = false;
+        ASSERT_FALSE(settings.WeatherEnabled());
         GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));
         Frames(camera);
         Till();
@@ -159,11 +192,18 @@ namespace GrowthSessionGlTests
         SavePng(young, "growth_field_sown.png");
         EXPECT_EQ(Cells().ReadCellContent(SaplingX, ground + 1, SaplingZ), Sapling);
 
-        // Ten game seconds a frame: a poll pass takes a few frames.
+        // Ten game seconds a frame. How many frames a poll pass takes follows from how many chunks
+        // are loaded around the camera: the rye is held to the passes of the rule, and the frames
+        // are bounded only so that a stalled walk ends the test.
+        auto* poll = GameSession::Container()->FindSubsystem<BlockPollSubsystem>(true);
+        const int passes = RipeningPasses();
+        const int firstPass = poll->PollPass();
+        const int framesPerPass = Cells().ChunkCount() * 256 / static_cast<int>(BlockPollSubsystem::MaxBudget) + 2;
         frames = 0;
-        for (; frames < 3000 && !Ripe(); ++frames)
+        for (; frames < 4 * (passes + 1) * framesPerPass && poll->PollPass() - firstPass <= passes && !Ripe(); ++frames)
             FastFrame(camera, 10.0f);
-        ASSERT_TRUE(Ripe()) << "after " << frames << " frames; rye:data/soil:" << FieldData();
+        ASSERT_TRUE(Ripe()) << "after " << poll->PollPass() - firstPass << " poll passes of at most " << passes << " ("
+                            << frames << " frames); rye:data/soil:" << FieldData();
         auto ripe = FramesUntilMeshed(camera);
         SavePng(ripe, "growth_field_ripe.png");
 

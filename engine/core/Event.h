@@ -1,17 +1,24 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Engine
 {
-    // A list of callbacks. Adding and removing build a new immutable list and publish it with a
-    // compare-and-swap, so subscription is safe from any thread and raising needs no lock. Raising
-    // reads the list once and calls the handlers in the order they were added; a handler's exception
-    // propagates to the caller.
+    // A list of callbacks, safe to subscribe to and raise from any thread. Raising takes a snapshot of
+    // the list (one shared pointer copied under a short lock) and calls the handlers in the order they
+    // were added, without holding the lock; a handler's exception propagates to the caller. A handler
+    // added during a raise is not called by that raise, and one removed during a raise is still called
+    // by it. Adding and removing change the list in place while no raise holds it, so that adding n
+    // handlers costs O(n); while a raise holds it they copy it, which is only a vector of shared
+    // pointers.
     template <typename... Args>
     class Event
     {
@@ -26,65 +33,93 @@ namespace Engine
         // Adds a handler and returns the token that removes it.
         Token Add(Handler handler)
         {
-            Token token = nextToken.fetch_add(1, std::memory_order_relaxed);
-            auto current = list.load();
-            for (;;)
-            {
-                auto next = std::make_shared<List>(current ? *current : List{});
-                next->push_back({token, handler});
-                if (list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
-                    return token;
-            }
+            auto shared = std::make_shared<const Handler>(std::move(handler));
+            // A list replaced here is released after the lock (declared before it).
+            std::shared_ptr<List> replaced;
+            std::lock_guard lock(mutex);
+            // Tokens are taken under the lock, so that the list stays sorted by token.
+            Token token = nextToken++;
+            replaced = Writable();
+            list->emplace_back(token, std::move(shared));
+            return token;
         }
 
         // Removes the handler added with the token; false when there is none.
         bool Remove(Token token)
         {
-            auto current = list.load();
-            for (;;)
-            {
-                if (!current)
-                    return false;
-                auto next = std::make_shared<List>();
-                next->reserve(current->size());
-                bool found = false;
-                for (const auto& entry : *current)
-                {
-                    if (!found && entry.first == token)
-                        found = true;
-                    else
-                        next->push_back(entry);
-                }
-                if (!found)
-                    return false;
-                std::shared_ptr<const List> published;
-                if (!next->empty())
-                    published = std::move(next);
-                if (list.compare_exchange_weak(current, published))
-                    return true;
-            }
+            // What is released here is destroyed after the lock, so that a handler's captures may touch
+            // this event as they go.
+            std::shared_ptr<List> replaced;
+            std::shared_ptr<const Handler> removed;
+            std::lock_guard lock(mutex);
+            if (!list)
+                return false;
+            auto at = std::lower_bound(list->begin(), list->end(), token,
+                                       [](const Entry& entry, Token t) { return entry.first < t; });
+            if (at == list->end() || at->first != token)
+                return false;
+            auto index = at - list->begin();
+            replaced = Writable();
+            removed = std::move((*list)[static_cast<std::size_t>(index)].second);
+            list->erase(list->begin() + index);
+            return true;
         }
 
-        void Clear() { list.store(nullptr); }
+        void Clear()
+        {
+            std::shared_ptr<List> released;
+            std::lock_guard lock(mutex);
+            released = std::move(list);
+        }
 
         bool IsEmpty() const
         {
-            auto current = list.load();
-            return !current || current->empty();
+            std::lock_guard lock(mutex);
+            return !list || list->empty();
         }
 
         void Raise(Args... args) const
         {
-            auto current = list.load();
-            if (!current)
-                return;
+            std::shared_ptr<const List> current;
+            {
+                std::lock_guard lock(mutex);
+                if (!list || list->empty())
+                    return;
+                current = list;
+            }
             for (const auto& entry : *current)
-                entry.second(args...);
+                (*entry.second)(args...);
         }
 
     private:
-        using List = std::vector<std::pair<Token, Handler>>;
-        std::atomic<std::shared_ptr<const List>> list;
-        std::atomic<Token> nextToken{1};
+        using Entry = std::pair<Token, std::shared_ptr<const Handler>>;
+        using List = std::vector<Entry>;
+
+        // Under the lock: makes the list one that no raise holds, copying it when a raise does, and
+        // returns the list it replaced (to be released after the lock).
+        std::shared_ptr<List> Writable()
+        {
+            if (!list)
+            {
+                list = std::make_shared<List>();
+                return nullptr;
+            }
+            // Only raises share the list, and they take it under the lock: alone now, it stays alone.
+            // The fence orders a finished raise's reads before the changes that follow.
+            if (list.use_count() == 1)
+            {
+                std::atomic_thread_fence(std::memory_order_acquire);
+                return nullptr;
+            }
+            auto copy = std::make_shared<List>();
+            copy->reserve(list->size() + 1);
+            copy->assign(list->begin(), list->end());
+            std::swap(copy, list);
+            return copy;
+        }
+
+        mutable std::mutex mutex;
+        std::shared_ptr<List> list;
+        Token nextToken = 1;
     };
 }

@@ -75,7 +75,7 @@ namespace DialogsGlTests
                     { answers.push_back(name + (b == MessageDialogButton::Button1 ? " 1" : " 2")); });
                 DialogManager::ShowDialog(nullptr, dialog);
                 // Fully shown.
-                Frames(12);
+                FramesDrawingLast(12);
                 return dialog;
             }
 
@@ -146,10 +146,10 @@ namespace DialogsGlTests
         Key(Key::Escape);
         EXPECT_EQ(answers, (std::vector<std::string>{"upper 1"}));
         EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
-        Frames(12);
+        FramesDrawingLast(12);
         Key(Key::Escape);
         EXPECT_EQ(answers, (std::vector<std::string>{"upper 1", "lower 1"}));
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(screen->Children().Count(), 0);
     }
 
@@ -157,7 +157,7 @@ namespace DialogsGlTests
     {
         auto busy = std::make_shared<BusyDialog>("Working", "");
         DialogManager::ShowDialog(nullptr, busy);
-        Frames(12);
+        FramesDrawingLast(12);
         Key(Key::Escape);
         EXPECT_TRUE(DialogManager::HasDialogs(nullptr));
         auto* message = FindChild<LabelWidget>(busy->Children(), "Message");
@@ -188,7 +188,7 @@ namespace DialogsGlTests
 
         auto dialog = make(3);
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         ListPanelWidget& list = dialog->List();
         ASSERT_GE(list.Children().Count(), 2);
         Click(*list.Children()[1]);
@@ -199,7 +199,7 @@ namespace DialogsGlTests
         // A tap beside the list with nothing selected closes it without a pick.
         auto other = make(3);
         DialogManager::ShowDialog(nullptr, other);
-        Frames(12);
+        FramesDrawingLast(12);
         Frame(
             []
             {
@@ -225,7 +225,7 @@ namespace DialogsGlTests
         for (WidgetBase* child : list.Children())
             EXPECT_GT(child->ParentDesiredSize().X, 0.0f);
         // At rest the three items show whole: the list has room for them and is not scrolled.
-        Frames(60);
+        FramesDrawingLast(60);
         EXPECT_GE(list.ActualSize().Y, 3 * 60.0f);
         EXPECT_EQ(list.ScrollPosition(), 0.0f);
     }
@@ -240,7 +240,7 @@ namespace DialogsGlTests
         line->Text("Green Hills  -  Survival");
         FindChild<ContainerWidget>(menu->Children(), "ReportPanel")->Children().Add(line);
         DialogManager::ShowDialog(nullptr, menu);
-        Frames(12);
+        FramesDrawingLast(12);
         // Its more list: the help and the two controls pages.
         std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
         const char* texts[] = {"Help", "Keyboard controls", "Game pad controls"};
@@ -248,7 +248,7 @@ namespace DialogsGlTests
             TextTable::Get("GameMenu.More"), items, 60.0f,
             [&](const ListItem& item) { return std::string(texts[*item.As<int>()]); }, nullptr);
         DialogManager::ShowDialog(nullptr, more);
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(more->ContentSize().Y, 186.0f);
         auto with = Picture();
         Save(*with, "dialog_more_over_game_menu.png");
@@ -279,7 +279,7 @@ namespace DialogsGlTests
         // The game's screen, with the pause menu over it as the game lays it out.
         ScreenManager::AddScreen(ScreenManager::GameScreenName, std::make_shared<GameScreen>());
         ScreenManager::SwitchScreen(ScreenManager::GameScreenName);
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_TRUE(PerformanceStats::BelowTheGameBars()) << "in the game, below the player's bars";
         std::shared_ptr<Dialog> menu = ShowGameMenuLayout(nullptr);
         EXPECT_FALSE(PerformanceStats::BelowTheGameBars()) << "in the corner, above the menu";
@@ -292,7 +292,7 @@ namespace DialogsGlTests
             std::string name = std::to_string(size.X) + "x" + std::to_string(size.Y);
             SCOPED_TRACE(name);
             UseTargetSize(size.X, size.Y);
-            Frames(12);
+            FramesDrawingLast(12);
             Engine::BoundingRectangle line =
                 PerformanceStats::TextBounds(size.X, size.Y, widest, PerformanceStats::BelowTheGameBars());
             Engine::BoundingRectangle box = menu->GlobalBounds();
@@ -320,13 +320,13 @@ namespace DialogsGlTests
         ScreenManager::CurrentScreen()->Children().Add(view);
         Frames(1);
         std::shared_ptr<Dialog> menu = ShowGameMenuLayout(view.get());
-        Frames(12);
+        FramesDrawingLast(12);
         std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
         auto more = ListSelectionDialog::WithText(
             TextTable::Get("GameMenu.More"), items, 60.0f,
             [](const ListItem& item) { return std::to_string(*item.As<int>()); }, nullptr);
         DialogManager::ShowDialog(view.get(), more);
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_more_over_game_menu_split.png");
         const Engine::BoundingRectangle box = more->Box().GlobalBounds();
         const Engine::BoundingRectangle area = view->GlobalBounds();
@@ -355,13 +355,13 @@ namespace DialogsGlTests
         ScreenManager::CurrentScreen()->Children().Add(views);
         Frames(1);
         std::shared_ptr<Dialog> menu = ShowGameMenuLayout(left.get());
-        Frames(12);
+        FramesDrawingLast(12);
         std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2), ListItem(3), ListItem(4), ListItem(5)};
         auto more = ListSelectionDialog::WithText(
             TextTable::Get("GameMenu.More"), items, 60.0f,
             [](const ListItem& item) { return "Entry " + std::to_string(*item.As<int>()); }, nullptr);
         DialogManager::ShowDialog(left.get(), more);
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_more_over_game_menu_side_by_side.png");
         const Engine::BoundingRectangle box = more->Box().GlobalBounds();
         const Engine::BoundingRectangle pause = menu->Children()[0]->GlobalBounds();
@@ -384,7 +384,7 @@ namespace DialogsGlTests
         // Rows 140 high, at most 420 in all: two items and half of the third, and the list's margins.
         EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 356.0f));
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_game_mode.png");
         ASSERT_GE(dialog->List().Children().Count(), 2);
         // Each row holds its name and its description whole, one above the other.
@@ -424,7 +424,7 @@ namespace DialogsGlTests
         FrameTaskQueue::Add("fails again", [] { throw Engine::InvalidOperationException("broken again"); });
         FrameTaskQueue::Add("last", [&] { ran.push_back("last"); });
         EXPECT_TRUE(FrameTaskQueue::Run());
-        Frames(12);
+        FramesDrawingLast(12);
         ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
         auto* box = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
         ASSERT_NE(box, nullptr);
@@ -438,7 +438,7 @@ namespace DialogsGlTests
         while (FrameTaskQueue::Run())
         {
         }
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
         EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
         FrameTaskQueue::Reset();
@@ -450,7 +450,7 @@ namespace DialogsGlTests
         GameApp::InstallFailureDialogs();
         GameSession::SaveFailurePresenter(
             "Writing 'data:Worlds/World/Regions/Journal.tmp' failed: No space left on device.");
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_save_failure.png");
         ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
         auto* box = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
@@ -459,7 +459,7 @@ namespace DialogsGlTests
         EXPECT_NE(box->TextLabel().Text().find("No space left on device"), std::string::npos);
         EXPECT_NE(box->TextLabel().Text().find(TextTable::Get("SaveFailure.Advice")), std::string::npos);
         Click(box->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
         GameSession::SaveFailurePresenter = nullptr;
         FrameTaskQueue::FailureDialog = nullptr;
@@ -480,17 +480,17 @@ namespace DialogsGlTests
         EXPECT_EQ(box->TitleLabel().Text(), TextTable::Get("SaveFailure.Title"));
         EXPECT_NE(box->TextLabel().Text().find("(2)"), std::string::npos) << "the latest failure";
         EXPECT_NE(box->TextLabel().Text().find(TextTable::Get("SaveFailure.Advice")), std::string::npos);
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_save_failures_repeated.png");
         // Once answered, the next failure shows a box again.
         Click(box->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
         GameSession::SaveFailurePresenter("Writing the world file failed.");
         Frames(4);
         EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
         DialogManager::HideAllDialogs();
-        Frames(12);
+        FramesDrawingLast(12);
         GameSession::SaveFailurePresenter = nullptr;
         FrameTaskQueue::FailureDialog = nullptr;
     }
@@ -503,7 +503,7 @@ namespace DialogsGlTests
             auto dialog = std::make_shared<TextEntryDialog>(
                 title, text, 5, [&results](const std::optional<std::string>& r) { results.push_back(r); });
             DialogManager::ShowDialog(nullptr, dialog);
-            Frames(12);
+            FramesDrawingLast(12);
             return dialog;
         };
         // The platform's entry opens at once; finishing it confirms, with the text cut to the length.
@@ -544,7 +544,7 @@ namespace DialogsGlTests
         auto dialog = std::make_shared<CopiedTextDialog>("https://example.org/a");
         EXPECT_EQ(Engine::Clipboard::Text(), "https://example.org/a");
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(dialog->TextBox().Text(), "https://example.org/a");
         Save(*Picture(), "dialog_copied_text.png");
         Click(dialog->CloseButton());
@@ -569,7 +569,7 @@ namespace DialogsGlTests
         {
             SCOPED_TRACE(c.Name);
             DialogManager::ShowDialog(nullptr, c.Make());
-            Frames(12);
+            FramesDrawingLast(12);
             ASSERT_TRUE(DialogManager::HasDialogs(nullptr));
             Key(Engine::Key::Enter);
             EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }, 60));
@@ -596,7 +596,7 @@ namespace DialogsGlTests
         }
         auto dialog = std::make_shared<LogDialog>();
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         ListPanelWidget& list = dialog->List();
         ASSERT_EQ(list.Items().Count(), LogDialog::MaxLines);
         EXPECT_NE(list.Items()[list.Items().Count() - 1].As<std::string>()->find("log test line 1499"),
@@ -656,13 +656,13 @@ namespace DialogsGlTests
         EXPECT_EQ(dialog->SeparatorLabel().Text(), ValueBreakdownDialog::Separator);
         EXPECT_EQ(ValueBreakdownDialog::FormatValue(std::numeric_limits<float>::infinity()), "x no limit");
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         auto picture = Picture();
         std::ofstream file("value_breakdown_dialog.png", std::ios::binary | std::ios::trunc);
         Engine::ImageFile::Save(*picture, file, Engine::ImageFileFormat::Png, false);
         file.close();
         Key(Key::Escape);
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 
         // Nothing to list: empty columns, still the separator and the total.
@@ -692,10 +692,10 @@ namespace DialogsGlTests
         EXPECT_GT(longYear.G(), longYear.R());
         EXPECT_EQ(SpawnDialog::WorldValueText(1), "1 day a year");
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "spawn_dialog.png");
         DialogManager::HideDialog(dialog.get());
-        Frames(12);
+        FramesDrawingLast(12);
     }
 
     TEST_F(DialogsGlTest, TheControlsPagesCloseOnTheirOwnInputAndTheirHelpButtonLeadsToTheHelp)
@@ -714,7 +714,7 @@ namespace DialogsGlTests
         // The keyboard page: the pad's button does not close it, its key does.
         auto keyboard = std::make_shared<KeyboardHelpDialog>();
         DialogManager::ShowDialog(nullptr, keyboard);
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_TRUE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible())
             << "not on the help screen";
         Frame([&] { padButton(true); });
@@ -728,7 +728,7 @@ namespace DialogsGlTests
         // The pad page: the other way round; both close on the cancel input.
         auto pad = std::make_shared<GamepadHelpDialog>();
         DialogManager::ShowDialog(nullptr, pad);
-        Frames(12);
+        FramesDrawingLast(12);
         Key(Key::H);
         EXPECT_TRUE(shown(*pad));
         Frame([&] { padButton(true); });
@@ -736,7 +736,7 @@ namespace DialogsGlTests
         Frame([&] { padButton(false); });
         ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
         DialogManager::ShowDialog(nullptr, pad);
-        Frames(12);
+        FramesDrawingLast(12);
         Key(Key::Escape);
         EXPECT_FALSE(shown(*pad));
         ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
@@ -744,13 +744,13 @@ namespace DialogsGlTests
 
         // Its help button closes it and switches to the help, where the button is hidden.
         DialogManager::ShowDialog(nullptr, keyboard);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(*FindChild<ButtonWidget>(keyboard->Children(), "HelpButton"));
         EXPECT_FALSE(shown(*keyboard));
         ASSERT_TRUE(FramesUntil(
             [&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
         DialogManager::ShowDialog(nullptr, keyboard);
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_FALSE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible());
         Save(*Picture(), "dialog_keyboard_help.png");
         Key(Key::Escape);
@@ -764,7 +764,7 @@ namespace DialogsGlTests
             "its own message box");
         auto dialog = std::make_shared<LogDialog>();
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         ListPanelWidget& list = dialog->List();
         ASSERT_GT(list.Children().Count(), 0);
         WidgetBase& last = *list.Children()[list.Children().Count() - 1];

@@ -128,6 +128,15 @@ namespace InterfaceTests
                 Frame();
         }
 
+        // Frames of which only the last is drawn: a wait (a fade, a dialog coming in) whose pictures
+        // nothing looks at but the one it ends on.
+        void FramesDrawingLast(int count)
+        {
+            for (int i = 1; i < count; ++i)
+                Step();
+            Frame();
+        }
+
         // Frames until the condition holds (at most the count); whether it does.
         bool FramesUntil(const std::function<bool()>& condition, int count = 600)
         {

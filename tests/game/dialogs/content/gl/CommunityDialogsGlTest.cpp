@@ -123,7 +123,7 @@ namespace CommunityDialogsGlTests
             template <typename T> std::shared_ptr<T> Show(std::shared_ptr<T> dialog)
             {
                 DialogManager::ShowDialog(nullptr, dialog);
-                Frames(12);
+                FramesDrawingLast(12);
                 return dialog;
             }
 
@@ -182,7 +182,7 @@ namespace CommunityDialogsGlTests
         EXPECT_TRUE(kept->Progress()->Token().IsCancellationRequested());
         EXPECT_TRUE(DialogManager::HasDialogs(nullptr)) << "the transfer's failure path hides it";
         DialogManager::HideDialog(kept.get());
-        Frames(12);
+        FramesDrawingLast(12);
 
         auto hiding = Show(std::make_shared<ProgressDialog>("Signing in", true));
         Click(hiding->CancelButton());
@@ -210,7 +210,7 @@ namespace CommunityDialogsGlTests
         Click(dialog->SwitchUserButton());
         auto* list = Top<ListSelectionDialog>();
         ASSERT_NE(list, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         ASSERT_EQ(list->List().Items().Count(), 2);
         Click(*list->List().Children()[1]);
         ASSERT_TRUE(FramesUntil([&] { return Top<ListSelectionDialog>() == nullptr; }));
@@ -239,15 +239,15 @@ namespace CommunityDialogsGlTests
         EXPECT_EQ(publish->User(), "short-id");
         EXPECT_EQ(publish->LinkBox().Text(), "");
         EXPECT_EQ(publish->ParentWidget(), dialog->ParentWidget());
-        Frames(12);
+        FramesDrawingLast(12);
         Key(Key::Escape);
-        Frames(12);
+        FramesDrawingLast(12);
         ASSERT_EQ(Top<CommunityUserDialog>(), dialog.get());
 
         // The close button and the cancel key close it.
         Click(dialog->CloseButton());
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
-        Frames(12);
+        FramesDrawingLast(12);
         Show(std::make_shared<CommunityUserDialog>());
         Key(Key::Escape);
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));

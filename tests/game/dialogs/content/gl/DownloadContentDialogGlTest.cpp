@@ -51,7 +51,7 @@ namespace DownloadContentDialogGlTests
                 ShowScreen(screen);
                 dialog = std::make_shared<DownloadContentDialog>();
                 DialogManager::ShowDialog(nullptr, dialog);
-                Frames(12);
+                FramesDrawingLast(12);
             }
             void TearDown() override
             {
@@ -145,10 +145,10 @@ namespace DownloadContentDialogGlTests
 
         // The kind list offers another kind; editing the address guesses again.
         Click(dialog->ChooseTypeButton());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_NE(Shown<ContentKindDialog>(), nullptr);
         DialogManager::HideDialog(Shown<ContentKindDialog>().get());
-        Frames(12);
+        FramesDrawingLast(12);
         dialog->Type(ExternalContentType::Skin);
         dialog->AddressBox().Text("https://a.example/Sky2.cwworld");
         Frames(2);
@@ -164,7 +164,7 @@ namespace DownloadContentDialogGlTests
         Click(dialog->DownloadButton());
         EXPECT_NE(Shown<ProgressDialog>(), nullptr);
         ASSERT_TRUE(FramesUntil([&] { return !Showing(dialog.get()); }, 1200));
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(Shown<ProgressDialog>(), nullptr);
         // The player is told that it is done.
         auto done = Shown<MessageDialog>();
@@ -174,12 +174,12 @@ namespace DownloadContentDialogGlTests
         Save(*Picture(), "download_content_done.png");
         EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
         Click(done->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
 
         // The same world again is a world of its own, which the list tells apart.
         dialog = std::make_shared<DownloadContentDialog>();
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         dialog->AddressBox().Text(server.Address("/files/Harbour.cwworld"));
         Frames(2);
         Click(dialog->DownloadButton());
@@ -198,7 +198,7 @@ namespace DownloadContentDialogGlTests
         Frames(2);
         Click(dialog->DownloadButton());
         ASSERT_TRUE(FramesUntil([&] { return Shown<MessageDialog>() != nullptr; }, 1200));
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "download_content_failed.png");
         auto message = Shown<MessageDialog>();
         EXPECT_EQ(message->TextLabel().Text(), WebRequests::BrokenOffMessage);
@@ -211,7 +211,7 @@ namespace DownloadContentDialogGlTests
         server.ClearFailures();
         server.PutFile("Junk.cwworld", std::string("not an archive"));
         Click(message->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
         dialog->AddressBox().Text(server.Address("/files/Junk.cwworld"));
         Frames(2);
         Click(dialog->DownloadButton());
@@ -254,23 +254,23 @@ namespace DownloadContentDialogGlTests
         EXPECT_EQ(Shown<MessageDialog>()->TitleLabel().Text(), TextTable::Get("DownloadContent.Done"));
         EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
         Click(Shown<MessageDialog>()->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
 
         // The server holds the body back until the game gives up.
         dialog = std::make_shared<DownloadContentDialog>();
         DialogManager::ShowDialog(nullptr, dialog);
-        Frames(12);
+        FramesDrawingLast(12);
         server.SetFailure("/files/", "stall");
         dialog->AddressBox().Text(server.Address("/files/Harbour.cwworld"));
         Frames(2);
         Click(dialog->DownloadButton());
         progress = Shown<ProgressDialog>();
         ASSERT_NE(progress, nullptr);
-        Frames(6);
+        FramesDrawingLast(6);
         Click(progress->CancelButton());
         // The transfer's thread sees the cancel at its next progress report, within about a second.
         ASSERT_TRUE(FramesWithin([&] { return Shown<MessageDialog>() != nullptr; }));
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "download_content_cancelled.png");
         auto message = Shown<MessageDialog>();
         EXPECT_EQ(message->TitleLabel().Text(), "Download Cancelled");
@@ -283,7 +283,7 @@ namespace DownloadContentDialogGlTests
     TEST_F(DownloadContentDialogGlTest, TheContentMenuOpensTheDialog)
     {
         DialogManager::HideDialog(dialog.get());
-        Frames(12);
+        FramesDrawingLast(12);
         auto menu = std::make_shared<ContentMenuScreen>();
         ScreenManager::AddScreen("Menu", menu);
         ScreenManager::SwitchScreen("Menu");
@@ -291,7 +291,7 @@ namespace DownloadContentDialogGlTests
         Frames(2);
         EXPECT_TRUE(menu->LinkDownloadButton().IsEnabled());
         Click(menu->LinkDownloadButton());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_NE(Shown<DownloadContentDialog>(), nullptr);
     }
 } // namespace DownloadContentDialogGlTests

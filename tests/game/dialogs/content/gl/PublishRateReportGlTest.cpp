@@ -88,7 +88,7 @@ namespace PublishRateReportGlTests
             template <typename T> std::shared_ptr<T> Show(std::shared_ptr<T> dialog)
             {
                 DialogManager::ShowDialog(nullptr, dialog);
-                Frames(12);
+                FramesDrawingLast(12);
                 return dialog;
             }
 
@@ -118,10 +118,10 @@ namespace PublishRateReportGlTests
                 Click(dialog.KindButton());
                 auto* kinds = Top<ContentKindDialog>();
                 ASSERT_NE(kinds, nullptr);
-                Frames(12);
+                FramesDrawingLast(12);
                 Click(*kinds->List().Children()[static_cast<std::size_t>(row)]);
                 ASSERT_TRUE(FramesUntil([&] { return dialog.Kind() == kind; }));
-                Frames(12);
+                FramesDrawingLast(12);
             }
 
             bool Shown(const Dialog* dialog)
@@ -245,7 +245,7 @@ namespace PublishRateReportGlTests
         EXPECT_EQ(error->TitleLabel().Text(), TextTable::Get("PublishLink.FailedTitle"));
         EXPECT_FALSE(error->TextLabel().Text().empty());
         Click(error->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_TRUE(Shown(dialog.get()));
         EXPECT_EQ(dialog->LinkBox().Text(), missing);
         EXPECT_EQ(dialog->NameBox().Text(), "Gone");
@@ -271,7 +271,7 @@ namespace PublishRateReportGlTests
                   1)
             << server.State();
         Click(done->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_FALSE(Shown(dialog.get()));
         EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
     }
@@ -328,7 +328,7 @@ namespace PublishRateReportGlTests
         CommunityUser::ReplaceUsers({});
         auto dialog = Show(std::make_shared<RateDialog>(address, "Sky Island", "someone"));
         Click(dialog->ReportLink());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_TRUE(Shown(dialog.get()));
         EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
 

@@ -53,7 +53,7 @@ namespace SignTextDialogGlTests
             {
                 dialog = std::make_shared<SignTextDialog>(*signs, cell);
                 DialogManager::ShowDialog(nullptr, dialog);
-                Frames(12);
+                FramesDrawingLast(12);
                 return *dialog;
             }
 
@@ -136,7 +136,7 @@ namespace SignTextDialogGlTests
         EXPECT_EQ(data->Colors, (std::array<Color, 4>{SignData::DefaultTextColor, Color(0, 112, 0),
                                                       SignData::DefaultTextColor, SignData::DefaultTextColor}));
         EXPECT_EQ(data->Url, "");
-        Frames(30);
+        FramesDrawingLast(30);
         EXPECT_FALSE(Shown());
     }
 
@@ -204,7 +204,7 @@ namespace SignTextDialogGlTests
                 Key(Engine::Key::Escape);
             else
                 Click(d.CancelButton());
-            Frames(30);
+            FramesDrawingLast(30);
             EXPECT_FALSE(Shown());
             EXPECT_EQ(signs->GetSignData(Point3(7, 1, 7))->Lines, (std::array<std::string, 4>{"Old", "text", "", ""}));
             EXPECT_EQ(signs->GetSignData(Point3(7, 1, 7))->Colors[1], SignData::DefaultTextColor);

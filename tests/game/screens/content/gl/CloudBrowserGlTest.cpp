@@ -118,14 +118,15 @@ namespace CloudBrowserGlTests
                 InterfaceGlTest::TearDown();
             }
 
-            // Frames until no dialog is shown and nothing fades.
+            // Frames until no dialog is shown and nothing fades; only the last of them is drawn (no world
+            // is open, and nothing looks at the pictures of the fades).
             bool Settle()
             {
                 auto settled = []
                 { return DialogManager::Dialogs().Count() == 0 && !ScreenManager::IsTransitioning(); };
-                FramesWithin(settled);
+                StepsWithin(settled);
                 // The shade of the last dialog fades out over a few frames.
-                Frames(15);
+                FramesDrawingLast(15);
                 return settled();
             }
 
@@ -218,7 +219,7 @@ namespace CloudBrowserGlTests
         EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("CloudBrowser.Imported"));
         EXPECT_EQ(done->TextLabel().Text(), "Stone is installed.");
         EXPECT_TRUE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")));
-        Frames(12);
+        FramesDrawingLast(12);
         Click(done->Button1());
         ASSERT_TRUE(Settle());
 
@@ -245,7 +246,7 @@ namespace CloudBrowserGlTests
         Click(*FindChild<ButtonWidget>(screen->Children(), "ProviderButton"));
         auto* choice = Top<ListSelectionDialog>();
         ASSERT_NE(choice, nullptr);
-        Frames(20);
+        FramesDrawingLast(20);
         ASSERT_EQ(choice->List().Children().Count(), 2);
         Click(*choice->List().Children()[1]);
         ASSERT_TRUE(Settle());
@@ -323,7 +324,7 @@ namespace CloudBrowserGlTests
         auto* shared = Top<CopiedTextDialog>();
         ASSERT_NE(shared, nullptr);
         EXPECT_EQ(shared->TextBox().Text(), "https://example.invalid/shared/Packs/Moss.cwtex");
-        Frames(12);
+        FramesDrawingLast(12);
         Click(shared->CloseButton());
         ASSERT_TRUE(Settle());
 
@@ -381,7 +382,7 @@ namespace CloudBrowserGlTests
         ASSERT_TRUE(
             until([&] { return Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")); }));
         ASSERT_TRUE(until([&] { return Top<MessageDialog>() != nullptr; }));
-        Frames(12);
+        FramesDrawingLast(12);
         Click(Top<MessageDialog>()->Button1());
         ASSERT_TRUE(Settle());
 
@@ -389,7 +390,7 @@ namespace CloudBrowserGlTests
         ExternalContentManager::ExportItem(ExternalContentType::TexturePack, "Stone.cwtex");
         auto* choice = Top<ListSelectionDialog>();
         ASSERT_NE(choice, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         ASSERT_EQ(choice->List().Children().Count(), 2);
         Click(*choice->List().Children()[1]);
         auto* shared = Top<CopiedTextDialog>();
@@ -397,7 +398,7 @@ namespace CloudBrowserGlTests
         EXPECT_EQ(shared->TextBox().Text(), server.BaseAddress() + "/s/1/Stone.cwtex?dl=1");
         EXPECT_NE(server.State().find("\"path\": \"/Stone.cwtex\""), std::string::npos)
             << server.State().substr(0, 400);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(shared->CloseButton());
         ASSERT_TRUE(Settle());
 
@@ -431,7 +432,7 @@ namespace CloudBrowserGlTests
         Frame();
         ASSERT_TRUE(Settle());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        Frames(5);
+        FramesDrawingLast(5);
         EXPECT_EQ(Listed(), (std::vector<std::string>{"/Big", "/Empty", "/Packs", "/Island.cwworld"}))
             << "the big folder's late answer is not added to the root's";
     }
@@ -450,7 +451,7 @@ namespace CloudBrowserGlTests
         Click(screen->OpenButton());
         auto* progress = Top<ProgressDialog>();
         ASSERT_NE(progress, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(progress->CancelButton());
         // A cancel is no error: the progress goes, and nothing is said or imported.
         ASSERT_TRUE(Settle()) << "the dialog went, and no error with it";
@@ -476,7 +477,7 @@ namespace CloudBrowserGlTests
         EXPECT_EQ(Engine::Clipboard::Text(), page);
         EXPECT_EQ(address->Button1().Text(), DropboxExternalContentProvider::EnterCodeText);
         EXPECT_TRUE(cloud->IsSigningIn());
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_cloud_sign_in_address.png");
 
         // The player opens the page elsewhere, reads its code and types it in.
@@ -503,7 +504,7 @@ namespace CloudBrowserGlTests
         auto* busy = Top<ProgressDialog>();
         ASSERT_NE(busy, nullptr);
         EXPECT_EQ(busy->Title(), ExternalContentManager::SigningInText);
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "dialog_cloud_signing_in.png");
         Click(busy->CancelButton());
         ASSERT_TRUE(Settle()) << "the dialog went, and no error with it";

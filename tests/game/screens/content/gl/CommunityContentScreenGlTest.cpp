@@ -145,7 +145,7 @@ namespace CommunityContentScreenGlTests
             {
                 auto* dialog = Top<ListSelectionDialog>();
                 ASSERT_NE(dialog, nullptr);
-                Frames(12);
+                FramesDrawingLast(12);
                 auto find = [&]() -> WidgetBase*
                 {
                     for (WidgetBase* child : dialog->List().Children())
@@ -165,12 +165,12 @@ namespace CommunityContentScreenGlTests
                         if (const auto* value = item.As<CommunityFilter>();
                             value && CommunityContentScreen::FilterToText(*value) == text)
                             dialog->List().ScrollToItem(item);
-                    Frames(12);
+                    FramesDrawingLast(12);
                 }
                 WidgetBase* target = find();
                 ASSERT_NE(target, nullptr) << text;
                 Click(*target);
-                Frames(12);
+                FramesDrawingLast(12);
             }
 
             // A click near the left end of the widget, away from a link in its middle.
@@ -392,7 +392,7 @@ namespace CommunityContentScreenGlTests
             auto* done = Top<MessageDialog>();
             EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("Community.DownloadedTitle"));
             EXPECT_EQ(done->TextLabel().Text(), expected + " is installed.");
-            Frames(12);
+            FramesDrawingLast(12);
             Click(done->Button1());
             Settle();
         };
@@ -412,7 +412,7 @@ namespace CommunityContentScreenGlTests
         EXPECT_EQ(again->TitleLabel().Text(), TextTable::Get("Community.AgainTitle"));
         EXPECT_EQ(again->TextLabel().Text(),
                   Engine::TextFormat::Format(TextTable::Get("Community.AgainText"), "Sky Island"));
-        Frames(12);
+        FramesDrawingLast(12);
         Save(*Picture(), "screen_community_download_again.png");
         Click(again->Button2());
         Settle();
@@ -421,10 +421,10 @@ namespace CommunityContentScreenGlTests
         download();
         again = Top<MessageDialog>();
         ASSERT_NE(again, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(again->Button1());
         installed("Sky Island 2");
-        Frames(15);
+        FramesDrawingLast(15);
         Save(*Picture(), "screen_community_installed.png");
         std::vector<std::string> names = OnlineTests::WorldNames();
         std::sort(names.begin(), names.end());
@@ -452,7 +452,7 @@ namespace CommunityContentScreenGlTests
         EXPECT_TRUE(ListedNames().empty());
         EXPECT_TRUE(screen->EmptyLabel().IsVisible());
         EXPECT_EQ(screen->EmptyLabel().Text(), TextTable::Get("Community.NoUploads"));
-        Frames(20);
+        FramesDrawingLast(20);
         Save(*Picture(), "screen_community_no_uploads.png");
         // A search that matches nothing.
         Click(screen->FilterButton());
@@ -482,7 +482,7 @@ namespace CommunityContentScreenGlTests
         Click(screen->DeleteButton());
         auto* question = Top<MessageDialog>();
         ASSERT_NE(question, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(question->Button1());
         ASSERT_TRUE(FramesWithin(
             [this]
@@ -492,7 +492,7 @@ namespace CommunityContentScreenGlTests
             },
             20.0));
         EXPECT_EQ(ListedNames(), std::vector<std::string>{"Red Coat"}) << "what the service no longer has";
-        Frames(12);
+        FramesDrawingLast(12);
         Click(Top<MessageDialog>()->Button1());
         Settle();
         // Nor does it come back from the kept pages.

@@ -129,7 +129,7 @@ namespace ExportGlTests
             {
                 auto* list = Top<ListSelectionDialog>();
                 ASSERT_NE(list, nullptr);
-                Frames(12);
+                FramesDrawingLast(12);
                 ASSERT_GE(list->List().Children().Count(), 1);
                 Click(*list->List().Children()[0]);
             }
@@ -149,7 +149,7 @@ namespace ExportGlTests
         ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
         auto* list = Top<ListSelectionDialog>();
         ASSERT_NE(list, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         ASSERT_EQ(list->List().Items().Count(), static_cast<int>(ExternalContentManager::Providers().size()));
         PickFirstProvider();
         // No question: the folder needs no sign-in. A busy dialog while it runs, then the result.
@@ -189,9 +189,9 @@ namespace ExportGlTests
         auto* question = Top<MessageDialog>();
         ASSERT_NE(question, nullptr);
         EXPECT_NE(question->TextLabel().Text().find("Test cloud"), std::string::npos);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(question->Button2());
-        Frames(30);
+        FramesDrawingLast(30);
         EXPECT_EQ(provider->logins, 0);
         EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 
@@ -210,7 +210,7 @@ namespace ExportGlTests
         PickFirstProvider();
         question = Top<MessageDialog>();
         ASSERT_NE(question, nullptr);
-        Frames(12);
+        FramesDrawingLast(12);
         Click(question->Button1());
         ASSERT_TRUE(FramesUntil([&] { return provider->done.load(); }));
         auto* failure = Top<MessageDialog>();

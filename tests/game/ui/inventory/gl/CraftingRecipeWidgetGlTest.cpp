@@ -175,7 +175,7 @@ namespace CraftingRecipeWidgetGlTests
         ShowScreen(screen);
         EXPECT_EQ(view->Fire().FlameIntensity(), 0.0f);
         view->Recipe(recipe);
-        Frames(40);
+        FramesDrawingLast(40);
         EXPECT_EQ(view->Fire().FlameIntensity(), SmeltingRecipeWidget::FireIntensity);
         EXPECT_EQ(view->Ingredient(1, 1).Icon().Value(), CellValue::Make(blocks[0]->BlockIndex, 15, 4));
         Save(*Picture(), "smelting_recipe_widget.png");

@@ -96,9 +96,9 @@ namespace PlayerModelWidgetGlTests
         float start = figure->Rotation();
         EXPECT_NEAR(start, (3.5f - 2.0f * 3.14159265f) * std::pow(0.1f, 1.0f / 60.0f), 0.02f);
         // A tenth kept a second: about half after 0.3 s.
-        Frames(18);
+        FramesDrawingLast(18);
         EXPECT_NEAR(figure->Rotation() / start, std::pow(0.1f, 18.0f / 60.0f), 0.03f);
-        Frames(240);
+        FramesDrawingLast(240);
         EXPECT_EQ(figure->Rotation(), 0.0f) << "snapped to facing the viewer";
 
         // A drag that starts beside the figure and slides onto it turns nothing.

@@ -9,10 +9,12 @@
 //   open_s           choosing a world to the first frame in which every chunk within the default
 //                    view distance (128 cells) around the view is drawn;
 //   still_cpu_ms     main-thread CPU time of one in-game frame, the view standing still;
-//   turning_cpu_ms   the same while the view turns 2 degrees a frame;
+//   turning_cpu_ms   the same while the player turns 2 degrees a frame (about the vertical, seen
+//                    through its own eyes, as while it looks around);
 //   still_process_cpu_ms, turning_process_cpu_ms
 //                    CPU time of the whole process per frame (every thread: the terrain's workers
-//                    and the software GL renderer that draws offscreen, too);
+//                    and the software GL renderer that draws offscreen, too), over the frames of
+//                    the phase only (not the pass-by-pass frames between the two);
 //   still_fps, turning_fps
 //                    frames drawn per second of wall time, standing still and turning;
 //   still_faults     the process's page faults per frame standing still (a heap that is grown
@@ -47,6 +49,8 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "entity/EntityContainer.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/worlds/PlayerEditScreen.h"
@@ -62,8 +66,8 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/views/GameViewWidget.h"
+#include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
-#include "game/view/ScriptedCamera.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -76,7 +80,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -319,8 +322,8 @@ namespace
         Clock::time_point clicked;
         double stillCpu = 0.0, turningCpu = 0.0;
         int stillFrames = 0, turningFrames = 0;
-        // Whole-process CPU time at the starts of the still and turning phases and at the end.
-        double processAtStill = 0.0, processAtTurning = 0.0, processAtEnd = 0.0;
+        // Whole-process CPU time at the starts of the still, pass-by-pass and turning phases and at the end.
+        double processAtStill = 0.0, processAtPasses = 0.0, processAtTurning = 0.0, processAtEnd = 0.0;
         // Wall time and page faults at the same points (the end of still being the start of the passes).
         Clock::time_point wallAtStill, wallAtPasses, wallAtTurning, wallAtEnd;
         long faultsAtStill = 0, faultsAtPasses = 0;
@@ -486,6 +489,7 @@ namespace
                 case Phase::Still:
                     if (frames >= phaseFrames)
                     {
+                        processAtPasses = ProcessCpuSeconds();
                         wallAtPasses = Clock::now();
                         faultsAtPasses = PageFaults();
                         phase = Phase::Passes;
@@ -500,13 +504,6 @@ namespace
                         profiling = false;
                         passes.Stop();
                         passes.Print();
-                        GameViewWidget* view = View();
-                        auto* camera = view->FindCamera<ScriptedCamera>(true);
-                        Engine::Vector3 eye = view->ActiveCamera()->ViewPosition();
-                        camera->Position = camera->Destination = eye;
-                        camera->TargetPosition = eye + Engine::Vector3(1.0f, 0.0f, 0.0f);
-                        camera->Speed = 0.0f;
-                        view->ActiveCamera(camera);
                         processAtTurning = ProcessCpuSeconds();
                         wallAtTurning = Clock::now();
                         phase = Phase::Turning;
@@ -515,9 +512,11 @@ namespace
                     return;
                 case Phase::Turning:
                 {
-                    auto* camera = View()->FindCamera<ScriptedCamera>(true);
+                    // The player turns about the vertical and is seen through its own eyes, as while
+                    // it looks around (a camera of its own would show the player's body around it).
                     angle += 2.0f * 3.14159265f / 180.0f;
-                    camera->TargetPosition = camera->Position + Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle));
+                    View()->Target()->Body()->Rotation(
+                        Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3(0.0f, 1.0f, 0.0f), -angle));
                     if (frames >= phaseFrames)
                     {
                         processAtEnd = ProcessCpuSeconds();
@@ -541,7 +540,7 @@ namespace
             return Bench::GameRunFailed("the game ended before the run's last phase");
         Bench::PrintFigures({startup, titleCpu / titleFrames * 1000.0, clickToScreen * 1000.0, open,
                              stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
-                             (processAtTurning - processAtStill) / phaseFrames * 1000.0,
+                             (processAtPasses - processAtStill) / phaseFrames * 1000.0,
                              (processAtEnd - processAtTurning) / phaseFrames * 1000.0,
                              phaseFrames / Seconds(wallAtStill, wallAtPasses),
                              phaseFrames / Seconds(wallAtTurning, wallAtEnd),

@@ -364,10 +364,8 @@ namespace Game
             GenerateSides();
             return;
         }
-        Engine::GrowableList<std::uint8_t> added;
-        AddSides(added, firstTriangle);
-        Reserve(*Sides, added.Count());
-        Sides->AddRange(added);
+        Reserve(*Sides, Indices.Count() / 3 - firstTriangle);
+        AddSides(*Sides, firstTriangle);
     }
 
     void BlockMesh::AddSides(Engine::GrowableList<std::uint8_t>& sides, int firstTriangle) const

@@ -75,13 +75,24 @@ namespace GameTests
     constexpr float ArrivalFrameSeconds = 0.1f;
 
     // One step of a script: called once a frame until it answers true, at most MaxFrames times (at
-    // FrameSeconds of game time each, ArrivalFrameSeconds during an arrival).
+    // FrameSeconds of game time each, ArrivalFrameSeconds during an arrival). A step that only waits
+    // for the game's own time to pass (a furnace smelting, a fuse burning) while the player keeps
+    // still may give its frames a longer game time, at most 0.1 s (the longest step the game clock
+    // takes): the game then plays it as on a slow machine, in fewer drawn frames.
     struct Step
     {
         std::string Name;
         int MaxFrames;
         std::function<bool()> Run;
+        float GameFrameSeconds = 0.0f;
     };
+
+    // The game time of the frames of the step that runs now, or 0 for FrameSeconds.
+    inline float& StepFrameSeconds()
+    {
+        static float seconds = 0.0f;
+        return seconds;
+    }
 
     // The size of the window a game is played in: a phone's landscape screen, as the scripts find
     // every widget where it is laid out and a picture's cost grows with its pixels. A game about the
@@ -500,6 +511,7 @@ namespace GameTests
         int frames = 0;
         current = 0;
         int stepFrames = 0;
+        StepFrameSeconds() = script.empty() ? 0.0f : script[0].GameFrameSeconds;
         bool closing = false;
         bool quits = LastStepQuits();
         LastStepQuits() = false;
@@ -533,7 +545,9 @@ namespace GameTests
                 if (clock < 0.0)
                     clock = Engine::Time::FrameStartTime;
                 Engine::Time::PreviousFrameStartTime = clock;
-                float step = ArrivalPlaying() ? ArrivalFrameSeconds : FrameSeconds;
+                float step = ArrivalPlaying()            ? ArrivalFrameSeconds
+                             : StepFrameSeconds() > 0.0f ? StepFrameSeconds()
+                                                         : FrameSeconds;
                 clock += step;
                 Engine::Time::FrameStartTime = clock;
                 Engine::Time::FrameDuration = step;
@@ -578,6 +592,7 @@ namespace GameTests
                     }
                     ++current;
                     stepFrames = 0;
+                    StepFrameSeconds() = current < script.size() ? script[current].GameFrameSeconds : 0.0f;
                     if (current == script.size())
                         closeWindow();
                 }
@@ -589,6 +604,7 @@ namespace GameTests
                 }
             });
         Engine::Window::Run(0, 0, 0, Game::GameApp::Title);
+        StepFrameSeconds() = 0.0f;
         Engine::Window::Frame.Remove(token);
         Game::GameSession::WorldClosing.Remove(closingToken);
         if (quits)

@@ -801,7 +801,9 @@ namespace SurvivalEndToEndTests
                                        player->SleepControl()->SleepFactor() >= 1.0f)
                                        return;
                                    GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                       fastClock ? 0.1f : 1.0f / 60.0f);
+                                       fastClock                   ? 0.1f
+                                       : StepFrameSeconds() > 0.0f ? StepFrameSeconds()
+                                                                   : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames; the sleeper: " << sleeperState;
         EXPECT_EQ(current, script.size());
@@ -1107,14 +1109,16 @@ namespace SurvivalEndToEndTests
             [] { return OpenFurnace() ? GridTile(OpenFurnace()->InventoryGrid(), 1) : nullptr; },
             [] { return OpenFurnace() ? static_cast<WidgetBase*>(&OpenFurnace()->FuelSlot()) : nullptr; },
             [] { return Inventory().GetSlotCount(11) == 0; });
-        script.push_back({"the ore is smelted into an iron ingot", 1200,
+        // The smelting takes its game time, at the longest frames the game clock takes.
+        script.push_back({"the ore is smelted into an iron ingot", 200,
                           [furnace]
                           {
                               FurnaceInventory* f = furnace();
                               return f != nullptr && f->GetSlotCount(f->ResultSlotIndex()) > 0 &&
                                      CellValue::Content(f->GetSlotValue(f->ResultSlotIndex())) ==
                                          ContentOf("GreyTintedModelItemBlock");
-                          }});
+                          },
+                          0.1f});
         AddPicture(script, "e2e_survival_smelted.png");
         AddDragUntil(
             script, "take the ingot",

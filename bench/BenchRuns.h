@@ -25,4 +25,12 @@ namespace Bench
     {
         return OnceEach() ? 1e-6 : seconds;
     }
+
+    // A count of the benchmark's own within its set-up or an iteration (worlds of several seeds, steps
+    // that settle a world before it is measured): in a run once each, the smaller count, which still
+    // runs every part of the benchmark to its figures.
+    inline int Count(int count, int once)
+    {
+        return OnceEach() ? once : count;
+    }
 } // namespace Bench

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRuns.h"
 #include "entity/Entity.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -156,8 +157,10 @@ namespace CreaturesBenchTests
             Tests::GlTestContext context;
             int count = static_cast<int>(state.range(0));
             CreatureWorld creatures(count, everyBehaviour);
-            // Ten seconds first, so that the creatures have settled on the ground and are on their way.
-            for (int i = 0; i < 600; ++i)
+            // Ten seconds first, so that the creatures have settled on the ground and are on their way (one
+            // second in a run once each, CW_BENCH_ONCE, which shows the steps reach their figures).
+            const int settle = Bench::Count(600, 60);
+            for (int i = 0; i < settle; ++i)
                 creatures.Step();
             for (auto _ : state)
                 creatures.Step();

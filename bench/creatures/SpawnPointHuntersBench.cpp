@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "bench/BenchRuns.h"
 #include "engine/math/Point2.h"
 #include "entity/Entity.h"
 #include "entity/TemplateObject.h"
@@ -138,7 +139,8 @@ namespace SpawnPointHuntersBenchTests
         Tests::TempFolder userData;
         setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
         GameTests::InitializeBlocks();
-        constexpr int Seeds = 12;
+        // One world in a run once each (CW_BENCH_ONCE): the twelve take half a minute in the test build.
+        const int Seeds = Bench::Count(12, 1);
         double dayWorlds = 0, nightWorlds = 0, day = 0, night = 0, s = 0, t = 0, h = 0;
         for (auto _ : state)
         {

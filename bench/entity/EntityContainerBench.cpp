@@ -1,5 +1,6 @@
 // Loads a world of 10,000 entities (5 templates of 6 components each) from its saved XML and saves
 // it again. Run: tools/bench bench_entity
+#include "bench/BenchRuns.h"
 #include "engine/math/Vector3.h"
 #include "entity/ContainerData.h"
 #include "entity/EntityContainer.h"
@@ -19,7 +20,8 @@ namespace EntityContainerBenchTests
 
     namespace
     {
-        constexpr int EntityCount = 10000;
+        // A tenth of them in a run once each (CW_BENCH_ONCE): the test build loads 10,000 in eight seconds.
+        const int EntityCount = Bench::Count(10000, 1000);
         constexpr int TemplateCount = 5;
         constexpr int ComponentCount = 6;
 

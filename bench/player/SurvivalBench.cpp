@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRuns.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
@@ -113,7 +114,9 @@ namespace SurvivalBenchTests
             Tests::GlTestContext context;
             SurvivalWorld survival;
             Entities::EntityContainer& world = *survival.world;
-            constexpr int count = 2000;
+            // A tenth of them in a run once each (CW_BENCH_ONCE), spread over the same areas: the test build
+            // stores and restores the 2,000 in twenty seconds.
+            const int count = Bench::Count(2000, 200);
             std::vector<std::shared_ptr<Entities::Entity>> placed =
                 GameTests::PlaceOnGround(world, "Meadowbuck", count, 11);
             placed.clear();

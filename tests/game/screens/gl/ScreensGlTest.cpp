@@ -815,12 +815,18 @@ namespace ScreensGlTests
             // arrival's flight takes some ten seconds of frames that only one test needs to see.
             bool arrives = false;
 
-            // Frames until the player is in the world and has stood on the ground for a moment.
+            // Frames until the player is in the world and has stood on the ground for half a second. The
+            // spawn waits out game time (its terrain, then two seconds at least, checked every tenth of a
+            // second): those frames step a tenth of a second each, the game clock's longest step, so that
+            // the same wait takes a sixth of the frames at 60 a second.
             BodyComponent& PlayUntilStanding(PlayerData& player)
             {
+                const float frameDuration = Engine::Time::FrameDuration;
+                Engine::Time::FrameDuration = LongestStep;
                 EXPECT_TRUE(FramesUntil(
                     [&] { return player.StateMachine().CurrentStateName() == PlayerData::PlayingState; }, 3000))
                     << "still " << player.StateMachine().CurrentStateName();
+                Engine::Time::FrameDuration = frameDuration;
                 BodyComponent* body = player.PlayerComponent() ? player.PlayerComponent()->Body() : nullptr;
                 EXPECT_NE(body, nullptr);
                 EXPECT_TRUE(FramesUntil([&] { return body->StandingOnValue().has_value(); }, 600));
@@ -831,6 +837,9 @@ namespace ScreensGlTests
                 Frames(30);
                 return *body;
             }
+
+            // The game clock's longest step, in seconds.
+            static constexpr float LongestStep = 0.1f;
         };
     } // namespace
 

@@ -145,10 +145,10 @@ namespace CompactGeometryPictureGlTests
 
             // One frame of the world as a view draws it: the terrain's update, then every drawable; the
             // picture is read back when asked for.
-            std::shared_ptr<Engine::Image> Frame(Camera& camera, bool readBack)
+            std::shared_ptr<Engine::Image> Frame(Camera& camera, bool readBack, float duration = 1.0f / 60.0f)
             {
                 ++Engine::Time::FrameIndex;
-                Engine::Time::FrameDuration = 1.0f / 60.0f;
+                Engine::Time::FrameDuration = duration;
                 sky->Update(0.0f);
                 terrainSubsystem->Update(0.016f);
                 camera.PrepareForDrawing(std::nullopt);
@@ -191,8 +191,8 @@ namespace CompactGeometryPictureGlTests
 
             // The scene drawn with the geometry of the given kind: frames until every chunk in range has
             // been built that way (the updater rebuilds them when the kind changes), then until all have
-            // faded in (at most 150 frames, 2.5 s, in which the fade front passes the whole range), and
-            // the one after that, which is returned.
+            // faded in (at most 2.5 s, in which the fade front passes the whole range), and the one after
+            // that, which is returned.
             std::shared_ptr<Engine::Image> Draw(Camera& camera, bool compact)
             {
                 ChunkGeometryPass::CompactAllowed = compact;
@@ -201,8 +201,10 @@ namespace CompactGeometryPictureGlTests
                     Frame(camera, false);
                     if (frame > 2 && ChunksInRangeComplete(camera.ViewPosition()))
                     {
-                        for (int more = 1; more < 150 && !ChunksFadedIn(); ++more)
-                            Frame(camera, false);
+                        // The fade is waited out in frames of a tenth of a second, the game clock's longest
+                        // step: a sixth of the frames for the same 2.5 s.
+                        for (int more = 1; more < 25 && !ChunksFadedIn(); ++more)
+                            Frame(camera, false, 0.1f);
                         return Frame(camera, true);
                     }
                 }

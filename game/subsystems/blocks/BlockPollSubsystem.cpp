@@ -42,6 +42,10 @@ namespace Game
             for (BlockBehaviourSubsystem* handler : registry->HandlersOf(static_cast<int>(content)))
                 if (auto* pollable = dynamic_cast<PollableBlockBehaviourSubsystem*>(handler))
                     pollableByContent[content].push_back(pollable);
+        polledContents.assign(pollableByContent.size(), 0);
+        for (std::size_t content = 0; content < pollableByContent.size(); ++content)
+            polledContents[content] = content != static_cast<std::size_t>(Contents::Air) &&
+                                      !pollableByContent[content].empty();
     }
 
     void BlockPollSubsystem::Save(Entities::ValueTree& values)
@@ -94,14 +98,20 @@ namespace Game
 
     void BlockPollSubsystem::VisitColumn(TerrainChunk& chunk, int cx, int cz)
     {
+        // A column's cells lie one after the other from the bottom up, and its top height (a byte) lies
+        // within it: the walk reads them in place, and most of them, whose content has no handler, with
+        // a look at one byte (a pass visits every cell under the tops of the loaded terrain).
         int top = ColumnValue::TopHeight(chunk.ReadColumnLocal(cx, cz));
+        const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(cx, 0, cz);
+        const unsigned char* polled = polledContents.data();
+        const std::size_t contents = polledContents.size();
         for (int y = 0; y <= top; ++y)
         {
-            int value = chunk.ReadCellLocal(cx, y, cz);
-            int content = CellValue::Content(value);
-            if (content == Contents::Air || static_cast<std::size_t>(content) >= pollableByContent.size())
+            int value = column[y];
+            auto content = static_cast<std::size_t>(CellValue::Content(value));
+            if (content >= contents || polled[content] == 0)
                 continue;
-            for (PollableBlockBehaviourSubsystem* handler : pollableByContent[static_cast<std::size_t>(content)])
+            for (PollableBlockBehaviourSubsystem* handler : pollableByContent[content])
                 handler->OnPoll(value, chunk.Origin.X + cx, y, chunk.Origin.Y + cz, pollPass);
         }
     }

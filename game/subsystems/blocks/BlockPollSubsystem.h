@@ -51,6 +51,8 @@ namespace Game
         void VisitColumn(TerrainChunk& chunk, int cx, int cz);
 
         std::vector<std::vector<PollableBlockBehaviourSubsystem*>> pollableByContent;
+        // Whether a content has a handler (air never does): 1 or 0, by content.
+        std::vector<unsigned char> polledContents;
         GameClockSubsystem* gameClock = nullptr;
         TerrainSubsystem* terrainSubsystem = nullptr;
         BlockBehaviourRegistry* registry = nullptr;

@@ -8,6 +8,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
@@ -36,16 +37,28 @@ namespace Game
         if (CellValue::Data(value) != 0 || worldInfo->WorldSettings->ModeSetting1 != EnvironmentBehaviour::Living)
             return;
         Terrain* terrain = TerrainSubsystem()->Terrain();
-        if (CellValue::Light(terrain->ReadCell(x, y + 1, z)) < MinSpreadLight)
+        // The cells around lie in the grass's own chunk unless it grows on the chunk's edge: they are read
+        // from its cells then (every grass cell of the loaded world is polled in each pass).
+        const TerrainChunk* own = terrain->ChunkAtCell(x, z);
+        const int* cells = own != nullptr && (x & 15) >= 1 && (x & 15) <= 14 && (z & 15) >= 1 && (z & 15) <= 14
+                               ? own->Cells.data()
+                               : nullptr;
+        auto read = [terrain, cells](int i, int j, int k)
+        {
+            if (cells == nullptr)
+                return terrain->ReadCell(i, j, k);
+            return j < 0 || j >= 256 ? 0 : cells[TerrainChunk::CellIndex(i & 15, j, k & 15)];
+        };
+        if (CellValue::Light(read(x, y + 1, z)) < MinSpreadLight)
             return;
         for (int i = x - 1; i <= x + 1; ++i)
             for (int k = z - 1; k <= z + 1; ++k)
                 for (int j = y - 2; j <= y + 1; ++j)
                 {
-                    int d = terrain->ReadCell(i, j, k);
+                    int d = read(i, j, k);
                     if (CellValue::Content(d) != DirtContent)
                         continue;
-                    int above = terrain->ReadCell(i, j + 1, k);
+                    int above = read(i, j + 1, k);
                     if (KillsGrass(above) || CellValue::Light(above) < MinSpreadLight)
                         continue;
                     if (!(Random.Float(0.0f, 1.0f) < SpreadChance))

@@ -98,14 +98,14 @@ namespace LeavesSessionGlTests
                 return FramesUntilMeshed(camera, TreeX, TreeZ);
             }
 
-            // One game step of 1/60 s without a picture.
-            void Tick()
+            // One game step of the given length (1/60 s by default) without a picture.
+            void Tick(float step = 1.0f / 60.0f)
             {
                 auto* clock = World().FindSubsystem<GameClockSubsystem>(true);
-                clock->FixedTimeStep(1.0f / 60.0f);
+                clock->FixedTimeStep(step);
                 clock->TimeSpeed(1.0f);
                 ++Engine::Time::FrameIndex;
-                Engine::Time::FrameDuration = 1.0f / 60.0f;
+                Engine::Time::FrameDuration = step;
                 GameSession::UpdateWorld();
             }
 
@@ -212,18 +212,20 @@ namespace LeavesSessionGlTests
             Terrain().ChangeCell(TreeX, y, TreeZ, 0);
         Terrain().ProcessModifiedCells();
         EXPECT_EQ(decay->PendingCount(), static_cast<std::size_t>(leaves));
-        // The checks come every 20 seconds of game time, ten leaves at a time.
+        // The checks come every 20 seconds of game time, ten leaves at a time: waited out in steps of a
+        // tenth of a second, the game clock's longest, ten to a second.
+        constexpr int StepsPerSecond = 10;
         int frames = 0;
         std::shared_ptr<Engine::Image> half;
-        while (LeavesCount() > 0 && frames < 60 * 20 * 8)
+        while (LeavesCount() > 0 && frames < StepsPerSecond * 20 * 8)
         {
-            Tick();
+            Tick(1.0f / StepsPerSecond);
             ++frames;
             if (!half && LeavesCount() <= leaves / 2)
                 half = FramesUntilMeshed(camera, TreeX, TreeZ);
         }
         EXPECT_EQ(LeavesCount(), 0);
-        EXPECT_GT(frames, 60 * 20 * 3) << "a batch at a time, not all at once";
+        EXPECT_GT(frames, StepsPerSecond * 20 * 3) << "a batch at a time, not all at once";
         ASSERT_TRUE(half);
         SavePng(half, "leaves_half_fallen.png");
         SavePng(FramesUntilMeshed(camera, TreeX, TreeZ), "leaves_gone.png");

@@ -859,8 +859,10 @@ namespace ScreensGlTests
         EXPECT_NE(coarse, Vector3(0.0f));
 
         // The newcomer arrives from the sea: a raft put on the water not far off, the view flying in
-        // from out there to the player's eyes. Until then a frame lasts a tenth of a second.
+        // from out there to the player's eyes. Until then a frame lasts a tenth of a second, the spawn's
+        // wait as well.
         IntroSequenceComponent* intro = nullptr;
+        Engine::Time::FrameDuration = LongestStep;
         ASSERT_TRUE(FramesUntil(
             [&]
             {
@@ -870,7 +872,6 @@ namespace ScreensGlTests
                 return intro && intro->IsRunning();
             },
             3000));
-        Engine::Time::FrameDuration = 0.1f;
         EXPECT_FALSE(intro->IntroPending()) << "it plays once";
         EXPECT_NE(dynamic_cast<ScriptedCamera*>(player.View().ActiveCamera()), nullptr);
         int rafts = 0;

@@ -113,20 +113,22 @@ namespace GameTests
                           << ") never completed";
         }
 
-        // One frame of 1/60 s: the terrain's update, then both its draw orders into the target, cleared
-        // to the colour first.
+        // One frame of 1/60 s (or the given length, which the fade-in of new chunks follows): the
+        // terrain's update, then both its draw orders into the target, cleared to the colour first; its
+        // picture, unless it is not to be read back.
         std::shared_ptr<Engine::Image> TerrainFrame(Game::Camera& camera,
                                                     const std::shared_ptr<Engine::RenderTarget>& target,
-                                                    Engine::Color clear)
+                                                    Engine::Color clear, float duration = 1.0f / 60.0f,
+                                                    bool readBack = true)
         {
             ++Engine::Time::FrameIndex;
-            Engine::Time::FrameDuration = 1.0f / 60.0f;
+            Engine::Time::FrameDuration = duration;
             terrainSubsystem->Update(0.016f);
             Engine::GraphicsDevice::RenderTarget(target);
             Engine::GraphicsDevice::Clear(clear, 1.0f);
             terrainSubsystem->Draw(camera, 0);
             terrainSubsystem->Draw(camera, 100);
-            auto image = target->GetImage();
+            auto image = readBack ? target->GetImage() : nullptr;
             Engine::GraphicsDevice::RenderTarget(nullptr);
             return image;
         }

@@ -47,7 +47,8 @@ namespace GameTests
         std::shared_ptr<Engine::Image> Frame(Game::Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
 
         // Frames until the chunks of the cells from (x0, z0) to (x1, z1) have the geometry of their
-        // current cells, then more for the fade-in.
+        // current cells, then two seconds more for the fade-in, in frames of a tenth of a second (the
+        // game clock's longest step), of which the last is read back.
         std::shared_ptr<Engine::Image> FramesUntilMeshed(Game::Camera& camera, int x0, int z0, int x1, int z1)
         {
             std::shared_ptr<Engine::Image> image;
@@ -63,9 +64,9 @@ namespace GameTests
                     }
                 if (frame > 10 && complete)
                 {
-                    for (int more = 0; more < 120; ++more)
-                        image = Frame(camera);
-                    return image;
+                    for (int more = 1; more < 20; ++more)
+                        TerrainFrame(camera, target, SkyColor, 0.1f, false);
+                    return TerrainFrame(camera, target, SkyColor, 0.1f);
                 }
             }
             ADD_FAILURE() << "the chunk never completed";

@@ -8,7 +8,9 @@
 // out onto the bar.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the smelting
-// and the mouse's turns come out the same however slowly the frames come.
+// and the mouse's turns come out the same however slowly the frames come; the waits in which only the
+// game's time passes (the smelting, the world opening again) take frames of 0.1 s, the longest step
+// the game clock takes.
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "game/blocks/BlockRegistry.h"
@@ -201,7 +203,9 @@ namespace ContainersEndToEndTests
         AddQuitThroughGameMenu(script);
         AddToWorldList(script);
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world again", 6000, Playing});
+        // The world opens again and the player waits to be let in (at least two seconds of the game
+        // while the land comes back), at the longest frames the game clock takes.
+        script.push_back({"the player is in the world again", 1000, Playing, 0.1f});
         script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
         script.push_back({"the chest and its granite are still there", 1,
                           [&, granites]
@@ -244,7 +248,9 @@ namespace ContainersEndToEndTests
             [&] { return furnace()->HeatLevel() > 0.0f || furnace()->GetSlotCount(furnace()->FuelSlotIndex()) > 0; });
         script.push_back({"the furnace burns", 60,
                           [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == Game::Contents::LitFurnace; }});
-        AddWait(script, "the smelting gets under way", 180);
+        // Three seconds of the game, at the longest frames the game clock takes.
+        AddWait(script, "the smelting gets under way", 30);
+        script.back().GameFrameSeconds = 0.1f;
         script.push_back({"flames rise in the burning furnace's panel, 24 a second", 60,
                           []
                           {
@@ -254,13 +260,15 @@ namespace ContainersEndToEndTests
         AddPicture(script, "e2e_furnace_burning.png");
         // Known once the game has started.
         auto ingot = [] { return BlockRegistry::FindByName("GreyTintedModelItemBlock", true)->BlockIndex; };
-        script.push_back({"the ore is smelted into an iron ingot", 900,
+        // The smelting takes its game time, at the longest frames the game clock takes.
+        script.push_back({"the ore is smelted into an iron ingot", 150,
                           [&, ingot]
                           {
                               FurnaceInventory* f = furnace();
                               return f->GetSlotCount(f->ResultSlotIndex()) > 0 &&
                                      CellValue::Content(f->GetSlotValue(f->ResultSlotIndex())) == ingot();
-                          }});
+                          },
+                          0.1f});
         AddPicture(script, "e2e_furnace_smelted.png");
         AddDragUntil(
             script, "drag the ingot onto the bar",
@@ -285,7 +293,7 @@ namespace ContainersEndToEndTests
                                {
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           1.0f / 60.0f);
+                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

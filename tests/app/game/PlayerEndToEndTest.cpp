@@ -9,7 +9,8 @@
 // creation screen has no choice of terrain yet), builds the wall and the step through the terrain
 // subsystem before the player acts, and runs the game clock at a fixed step of 1/60 s (the driver
 // holds every frame at 1/60 s for the game) so that the player's moves and the mouse's turns take the
-// same game time however slowly the frames come.
+// same game time however slowly the frames come. The wait for the world opened again, in which only
+// the game's time passes, takes frames of 0.1 s, the longest step the game clock takes.
 #include "entity/EntityContainer.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
@@ -478,7 +479,9 @@ namespace PlayerEndToEndTests
         script.push_back({"the world list again", 600,
                           [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
         openFromList();
-        script.push_back({"the player is in the world again", 6000, Playing});
+        // The world opens again and the player waits to be let in (at least two seconds of the game
+        // while the land comes back), at the longest frames the game clock takes.
+        script.push_back({"the player is in the world again", 1000, Playing, 0.1f});
         script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
         script.push_back({"where they stood, with what they had", 1,
                           [&]
@@ -518,7 +521,7 @@ namespace PlayerEndToEndTests
                                {
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           1.0f / 60.0f);
+                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

@@ -165,7 +165,9 @@ namespace SignsEndToEndTests
         AddLeaveWorld(script);
         AddToWorldList(script);
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is back in the world", 6000, Playing});
+        // The world opens again and the player waits to be let in (at least two seconds of the game
+        // while the land comes back), at the longest frames the game clock takes.
+        script.push_back({"the player is back in the world", 1000, Playing, 0.1f});
         script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
         script.push_back({"the text came back with the world", 1,
                           [&]
@@ -192,7 +194,7 @@ namespace SignsEndToEndTests
                                {
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           1.0f / 60.0f);
+                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

@@ -26,7 +26,9 @@
 // every creature but the pony out of the second. Every frame lasts 1/60 s for the game; while the
 // player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while
 // the player sleeps at the clock's own sleeping pace, so the same events make the same game on any
-// machine.
+// machine. The waits in which only the game's time passes while the player keeps still (the smelting,
+// the red fading, sleep coming and going, the world opening again) take frames of 0.1 s, the longest
+// step the game clock takes.
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/math/Point3.h"
@@ -458,7 +460,8 @@ namespace SurvivalEndToEndTests
                               return true;
                           }});
         AddPicture(script, "e2e_survival_hurt.png");
-        script.push_back({"the red fades", 600, [] { return FirstPlayer()->Overlays()->RedVignette() < 0.01f; }});
+        // The red fades in its game time, at the longest frames the game clock takes.
+        script.push_back({"the red fades", 100, [] { return FirstPlayer()->Overlays()->RedVignette() < 0.01f; }, 0.1f});
 
         // The cold: six times as fast, until the body is below 5 degrees.
         script.push_back({"the clock runs fast", 1,
@@ -645,12 +648,14 @@ namespace SurvivalEndToEndTests
                 *spawnBefore = FirstPlayer()->PlayerData()->SpawnPosition();
                 return true;
             });
-        script.push_back({"fallen asleep, the panel closed", 600,
+        // Sleep comes over the player in its game time, at the longest frames the game clock takes.
+        script.push_back({"fallen asleep, the panel closed", 100,
                           []
                           {
                               NoteSleeperState();
                               return Sleep().SleepFactor() >= 1.0f && Gui()->ModalPanelWidget() == nullptr;
-                          }});
+                          },
+                          0.1f});
         AddPicture(script, "e2e_survival_asleep.png");
         auto nightDay = std::make_shared<double>(0.0);
         script.push_back({"asleep at night", 1,
@@ -668,7 +673,8 @@ namespace SurvivalEndToEndTests
                               NoteSleeperState();
                               return !Sleep().IsSleeping();
                           }});
-        script.push_back({"awake in the morning", 240,
+        // Waking takes its game time too, at the longest frames.
+        script.push_back({"awake in the morning", 40,
                           [nightDay, spawnBefore]
                           {
                               if (Sleep().SleepFactor() > 0.0f)
@@ -682,7 +688,8 @@ namespace SurvivalEndToEndTests
                               EXPECT_NE(spawn, *spawnBefore);
                               EXPECT_LT((spawn - Body().Position()).Length(), 0.5f);
                               return true;
-                          }});
+                          },
+                          0.1f});
         AddPicture(script, "e2e_survival_morning.png");
 
         // Left through the game menu, which saves the world, and opened again: still dressed and fed.
@@ -697,7 +704,9 @@ namespace SurvivalEndToEndTests
         AddQuitThroughGameMenu(script);
         AddToWorldList(script);
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is back in the world", 6000, Playing});
+        // The world opens again and the player waits to be let in (at least two seconds of the game
+        // while the land comes back), at the longest frames the game clock takes.
+        script.push_back({"the player is back in the world", 1000, Playing, 0.1f});
         script.push_back({"still dressed and fed", 1,
                           [=]
                           {

@@ -401,3 +401,40 @@ namespace CompactGeometryPictureGlTests
         CheckScene("compact_grass", Vector3(mx - 8.0f, eyeGround + 4.0f, mz), Vector3(mx, grassGround + 0.5f, mz));
     }
 } // namespace CompactGeometryPictureGlTests
+
+namespace CompactGeometryPictureGlTests
+{
+    TEST_F(CompactGeometryPictureGlTest, TheSpritesFollowTheAtlasInUse)
+    {
+        // The spawn view, whose meadow holds tall grass and flowers.
+        Vector3 spawn(-121.5f, 66.585f, -91.5f);
+        GameTests::TestCamera camera(0, spawn, spawn + Vector3(1, 0, 0), Vector3(0, 1, 0), 1.0f,
+                                     static_cast<float>(Width) / static_cast<float>(Height));
+        ASSERT_TRUE(Draw(camera, true));
+        const double shipped = CutOutArea();
+
+        // An atlas of the same tiles with every texel opaque, as a texture pack could have it: every
+        // sprite comes back whole.
+        auto* blocksTexture = world->FindSubsystem<BlocksTextureSubsystem>(true);
+        const std::shared_ptr<Engine::Texture> original = blocksTexture->AtlasTexture();
+        auto opaque = std::make_shared<Engine::Image>(*std::static_pointer_cast<const Engine::Image>(original->Tag));
+        for (Color& c : opaque->Pixels)
+            c.A(255);
+        auto packTexture = Engine::Texture::FromImage(opaque, 1);
+        packTexture->Tag = opaque;
+        blocksTexture->AtlasTexture(packTexture);
+        ASSERT_TRUE(Draw(camera, true));
+        const double whole = CutOutArea();
+        ChunkGeometryPass::TrimsAllowed = false;
+        ASSERT_TRUE(Draw(camera, true));
+        EXPECT_DOUBLE_EQ(whole, CutOutArea());
+        ChunkGeometryPass::TrimsAllowed = true;
+
+        // The shipped atlas again: trimmed as before.
+        blocksTexture->AtlasTexture(original);
+        ASSERT_TRUE(Draw(camera, true));
+        EXPECT_DOUBLE_EQ(shipped, CutOutArea());
+        EXPECT_LT(shipped, whole);
+        packTexture->Dispose();
+    }
+} // namespace CompactGeometryPictureGlTests

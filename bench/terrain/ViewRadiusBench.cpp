@@ -1,13 +1,19 @@
 // Everything a new world does before the player sees it, on one core: generate, light and mesh every
 // chunk whose centre lies within 128 cells of the viewer, from nothing (seed 1234, each generator,
-// the shipped block table). Also the memory a loaded chunk holds with its geometry.
+// the shipped block table, the crossed sprites trimmed to the shipped atlas as in the game). Also the
+// memory a loaded chunk holds with its geometry.
 //   taskset -c 2 tools/bench bench_terrain --benchmark_filter=ViewRadius
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "bench/BenchRuns.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "game/terrain/AtlasTileTrims.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/Terrain.h"
@@ -15,6 +21,7 @@
 #include "game/terrain/TerrainMesher.h"
 #include "tests/game/generation/GenerationWorld.h"
 #include "tests/game/support/TestWorld.h"
+#include "tests/support/BuildPaths.h"
 
 namespace ViewRadiusBenchTests
 {
@@ -28,6 +35,20 @@ namespace ViewRadiusBenchTests
                 return true;
             }();
             (void)done;
+        }
+
+        // The sprite trims the game reads from the shipped atlas.
+        std::shared_ptr<const Game::AtlasTileTrims> ShippedAtlasTrims()
+        {
+            static const std::shared_ptr<const Game::AtlasTileTrims> trims = []
+            {
+                std::ifstream file(Tests::AppDir() + "/../generated/content/Textures/Blocks.png", std::ios::binary);
+                if (!file)
+                    throw std::runtime_error("the generated block atlas is missing");
+                auto image = Engine::ImageFile::Load(file);
+                return std::make_shared<const Game::AtlasTileTrims>(*image);
+            }();
+            return trims;
         }
 
         // The chunk coordinates whose centres lie within the radius of (8, 8).
@@ -61,6 +82,7 @@ namespace ViewRadiusBenchTests
                 Game::TerrainMesher mesher(&terrain, nullptr, nullptr, nullptr, nullptr, nullptr);
                 Game::ChunkLightPass lightPass(terrain);
                 Game::ChunkGeometryPass geometryPass(terrain, mesher);
+                geometryPass.SpriteTrims(ShippedAtlasTrims());
                 std::vector<Game::TerrainChunk*> chunks;
                 for (const Engine::Point2& c : coords)
                     chunks.push_back(terrain.AllocateChunk(c.X, c.Y));

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/Contents.h"
+#include "game/terrain/AtlasTileTrims.h"
 #include "game/terrain/SliceVisibility.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -126,7 +127,8 @@ namespace Game
     {
         std::uint32_t hashes[TerrainChunkGeometry::SliceCount];
         std::fill(std::begin(hashes), std::end(hashes),
-                  ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset) + (IsCompact() ? 1u : 0u));
+                  ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset) +
+                      (IsCompact() ? 1u + SpriteTrimsHash() * 2u : 0u));
 
         // Row by row along x, the order the columns lie in a chunk's cells; each column adds its own
         // part to the sums, so the order does not change them.
@@ -208,10 +210,17 @@ namespace Game
         }
 
         // Merging ends with the pass, also when an emitter fails.
+        // The sprite trims stay alive for the pass and are left unset after it.
+        const std::shared_ptr<const AtlasTileTrims> trims = compact ? CurrentTrims() : nullptr;
+        mesher.SpriteTrims(trims.get());
         struct MergeScope
         {
             TerrainMesher& Mesher;
-            ~MergeScope() { Mesher.EndMergedSlice(); }
+            ~MergeScope()
+            {
+                Mesher.EndMergedSlice();
+                Mesher.SpriteTrims(nullptr);
+            }
         } mergeScope{mesher};
         // For the side links: every slice above the highest top is open, every one below the lowest
         // bottom closed.
@@ -273,6 +282,26 @@ namespace Game
                 slice.SideLinks = SliceSideLinks(chunk, j, columnTop, columnBottom);
             slice.GeneratedHash = slice.ContentsHash;
         }
+    }
+
+    void ChunkGeometryPass::SpriteTrims(std::shared_ptr<const AtlasTileTrims> value)
+    {
+        std::lock_guard lock(trimsLock);
+        spriteTrims = std::move(value);
+    }
+
+    std::shared_ptr<const AtlasTileTrims> ChunkGeometryPass::CurrentTrims()
+    {
+        if (!TrimsAllowed.load(std::memory_order_relaxed))
+            return nullptr;
+        std::lock_guard lock(trimsLock);
+        return spriteTrims;
+    }
+
+    std::uint32_t ChunkGeometryPass::SpriteTrimsHash()
+    {
+        const std::shared_ptr<const AtlasTileTrims> trims = CurrentTrims();
+        return trims ? trims->Hash() : 0u;
     }
 
     bool ChunkGeometryPass::IsCompact() const

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Game
 {
+    class AtlasTileTrims;
     class Terrain;
     class TerrainChunk;
     class TerrainMesher;
@@ -33,6 +36,15 @@ namespace Game
         static inline std::atomic<bool> CompactAllowed{true};
         bool IsCompact() const;
 
+        // The trims of the atlas in use, by which compact slices draw each crossed sprite only over
+        // its tile's texels that can show (null: whole quads). Set from any thread; their hash is part
+        // of the slices' hashes. TrimsAllowed turns them off for every pass (the picture tests compare
+        // both ways).
+        void SpriteTrims(std::shared_ptr<const AtlasTileTrims> value);
+        static inline std::atomic<bool> TrimsAllowed{true};
+        // The hash of the trims compact slices are built with now; 0 for whole quads.
+        std::uint32_t SpriteTrimsHash();
+
         // Counts over all calls, for the updater's statistics.
         long long SlicesGenerated = 0;
         long long SlicesSkipped = 0;
@@ -48,8 +60,13 @@ namespace Game
         // and bottom per column as in the column values.
         std::uint16_t SliceSideLinks(const TerrainChunk& chunk, int j, const int* top, const int* bottom);
 
+        // The trims that compact slices are built with now, or null.
+        std::shared_ptr<const AtlasTileTrims> CurrentTrims();
+
         Game::Terrain& terrain;
         TerrainMesher& mesher;
         std::vector<std::uint32_t> sightCache;
+        std::mutex trimsLock;
+        std::shared_ptr<const AtlasTileTrims> spriteTrims;
     };
 }

@@ -11,6 +11,7 @@
 #include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/shell/LightingTables.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
+#include "game/terrain/AtlasTileTrims.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -781,15 +782,47 @@ namespace Game
         const int* cornersA = (x & 1) ? mirrored : straight;
         const int* cornersB = (z & 1) ? mirrored : straight;
         int first;
-        TerrainVertex* out = Grow(*subset.Vertices, 8, first);
-        SetupCornerVertex(x0, y0, z0, lit, atlasSlot, cornersA[0], out[0]);
-        SetupCornerVertex(x1, y0, z1, lit, atlasSlot, cornersA[1], out[1]);
-        SetupCornerVertex(x1, y1, z1, lit, atlasSlot, cornersA[2], out[2]);
-        SetupCornerVertex(x0, y1, z0, lit, atlasSlot, cornersA[3], out[3]);
-        SetupCornerVertex(x0, y0, z1, lit, atlasSlot, cornersB[0], out[4]);
-        SetupCornerVertex(x1, y0, z0, lit, atlasSlot, cornersB[1], out[5]);
-        SetupCornerVertex(x1, y1, z0, lit, atlasSlot, cornersB[2], out[6]);
-        SetupCornerVertex(x0, y1, z1, lit, atlasSlot, cornersB[3], out[7]);
+        // Only the merging thread reads the trims (the main thread's emitters share this mesher).
+        const bool trimmed = mergingMesher == this && spriteTrims != nullptr && atlasSlot >= 0 &&
+                             atlasSlot < AtlasTileTrims::TileCount;
+        if (trimmed)
+        {
+            const AtlasTileTrims::Trim& trim = spriteTrims->Tile(atlasSlot);
+            if (trim.Empty)
+                return;
+            TerrainVertex* out = Grow(*subset.Vertices, 8, first);
+            const float yb = y0 + trim.Bottom, yt = y0 + trim.Top;
+            const std::uint32_t colour = lit.PackedValue;
+            // Quad A runs from (x0, z0) to (x1, z1), quad B from (x0, z1) to (x1, z0); each along its
+            // diagonal from the fraction p0 (atlas u0) to p1 (u1), mirrored from the far end.
+            auto quad = [&](TerrainVertex* q, bool mirror, float zStart, float zStep)
+            {
+                const float p0 = mirror ? 1.0f - trim.Right : trim.Left;
+                const float p1 = mirror ? 1.0f - trim.Left : trim.Right;
+                const std::int16_t u0 = mirror ? trim.URight : trim.ULeft;
+                const std::int16_t u1 = mirror ? trim.ULeft : trim.URight;
+                const float xa = x0 + p0, xb = x0 + p1;
+                const float za = zStart + zStep * p0, zb = zStart + zStep * p1;
+                q[0] = TerrainVertex{xa, yb, za, u0, trim.VBottom, colour};
+                q[1] = TerrainVertex{xb, yb, zb, u1, trim.VBottom, colour};
+                q[2] = TerrainVertex{xb, yt, zb, u1, trim.VTop, colour};
+                q[3] = TerrainVertex{xa, yt, za, u0, trim.VTop, colour};
+            };
+            quad(out, (x & 1) != 0, z0, 1.0f);
+            quad(out + 4, (z & 1) != 0, z1, -1.0f);
+        }
+        else
+        {
+            TerrainVertex* out = Grow(*subset.Vertices, 8, first);
+            SetupCornerVertex(x0, y0, z0, lit, atlasSlot, cornersA[0], out[0]);
+            SetupCornerVertex(x1, y0, z1, lit, atlasSlot, cornersA[1], out[1]);
+            SetupCornerVertex(x1, y1, z1, lit, atlasSlot, cornersA[2], out[2]);
+            SetupCornerVertex(x0, y1, z0, lit, atlasSlot, cornersA[3], out[3]);
+            SetupCornerVertex(x0, y0, z1, lit, atlasSlot, cornersB[0], out[4]);
+            SetupCornerVertex(x1, y0, z0, lit, atlasSlot, cornersB[1], out[5]);
+            SetupCornerVertex(x1, y1, z0, lit, atlasSlot, cornersB[2], out[6]);
+            SetupCornerVertex(x0, y1, z1, lit, atlasSlot, cornersB[3], out[7]);
+        }
         // The sprite shows from both sides: in a sorted subset its quads go once to the two-sided
         // group, which is drawn without culling; elsewhere every triangle comes in both windings.
         static const std::uint16_t bothWindings[24] = {0, 1, 2, 2, 1, 0, 2, 3, 0, 0, 3, 2,

@@ -16,6 +16,7 @@
 
 namespace Game
 {
+    class AtlasTileTrims;
     class BlockMesh;
     class BlockType;
     class CellLevels;
@@ -101,8 +102,14 @@ namespace Game
                                          const SubsetsByFace& subsetsByFace);
         void GenerateFloorQuadVertices(const BlockType& block, int value, int x, int y, int z, int rotation,
                                        Engine::Color color, const SubsetsByFace& subsetsByFace);
+        // Two crossed quads of the tile over the cell's diagonals. In a merged slice with sprite trims
+        // set, each quad covers only the rectangle of its tile's texels that can show (none for a
+        // clear tile); elsewhere the whole cell.
         void GenerateCrossfaceVertices(int value, int x, int y, int z, Engine::Color color, int atlasSlot,
                                        TerrainGeometrySubset& subset);
+        // The trims of the atlas the slices are drawn with, for the crossed sprites of merged slices;
+        // null: whole quads. Kept by the caller while slices are built; read only by the merging thread.
+        void SpriteTrims(const AtlasTileTrims* value) { spriteTrims = value; }
         void GenerateMeshVertices(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
                                   const std::optional<Engine::Matrix>& transform, TerrainGeometrySubset& subset);
         // faceMap: 6 entries or null.
@@ -193,6 +200,7 @@ namespace Game
         std::vector<CircuitPath> connections;
         std::array<CornerLights, 6> cornerLights{};
         std::array<bool, 6> faceFlags{};
+        const AtlasTileTrims* spriteTrims = nullptr;
         Engine::Point3 cornerLightCacheKey;
         // The mesher that merges on this thread: the main thread's emitters (the crack overlay, the
         // target highlight) share the updater's mesher and never merge. The open runs by face and the

@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "engine/graphics/Texture.h"
 #include "engine/math/MathHelpers.h"
+#include "engine/media/data/Image.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
@@ -13,8 +15,10 @@
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/textures/BlocksTextureSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/AtlasTileTrims.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/CompressedChunkStore.h"
@@ -89,6 +93,7 @@ namespace Game
         gameInfo = container->FindSubsystem<WorldInfoSubsystem>(true);
         sky = container->FindSubsystem<SkySubsystem>(true);
         behaviourRegistry = container->FindSubsystem<BlockBehaviourRegistry>(true);
+        blocksTexture = container->FindSubsystem<BlocksTextureSubsystem>(false);
         terrain = terrainSubsystem->Terrain();
         light = std::make_unique<ChunkLightPass>(*terrain);
         settingChangedToken = SettingsManager::SettingChanged.Add([this](const std::string& name) { SettingChanged(name); });
@@ -227,6 +232,24 @@ namespace Game
         if (bool compact = geometry->IsCompact(); compact != lastCompactGeometry)
         {
             lastCompactGeometry = compact;
+            DowngradeAllChunksState(7, false);
+        }
+
+        // The crossed sprites keep to the texels of the atlas in use: another atlas (a texture pack,
+        // the atlas reloaded after a device reset) is read again, and trims that differ rebuild the
+        // chunks' geometry. An atlas without its image keeps whole quads.
+        const std::shared_ptr<Engine::Texture>* atlas = blocksTexture ? &blocksTexture->AtlasTexture() : nullptr;
+        std::shared_ptr<void> atlasImage = atlas && *atlas ? (*atlas)->Tag : nullptr;
+        if (atlasImage != trimmedAtlasImage)
+        {
+            trimmedAtlasImage = atlasImage;
+            geometry->SpriteTrims(atlasImage ? std::make_shared<const AtlasTileTrims>(
+                                                   *std::static_pointer_cast<const Engine::Image>(atlasImage))
+                                             : nullptr);
+        }
+        if (std::uint32_t trimsHash = geometry->SpriteTrimsHash(); trimsHash != lastSpriteTrimsHash)
+        {
+            lastSpriteTrimsHash = trimsHash;
             DowngradeAllChunksState(7, false);
         }
 

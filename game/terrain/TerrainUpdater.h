@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 namespace Game
 {
     class BlockBehaviourRegistry;
+    class BlocksTextureSubsystem;
     class Camera;
     class ChunkGeometryPass;
     class ChunkLightPass;
@@ -169,6 +171,11 @@ namespace Game
         int lastSkyLightValue = 0;
         // Whether the geometry pass last built compact slices.
         bool lastCompactGeometry = true;
+        // The atlas image the sprite trims were read from, and the trims' hash the slices were last
+        // asked to follow.
+        BlocksTextureSubsystem* blocksTexture = nullptr;
+        std::shared_ptr<void> trimmedAtlasImage;
+        std::uint32_t lastSpriteTrimsHash = 0;
         int synchronousUpdateFrame = -1;
         std::uint64_t settingChangedToken = 0;
         bool disposed = false;

@@ -6,6 +6,10 @@
 // by more than 2 % of full scale in a channel in at most 0.5 % of the pixels beyond those where the two
 // face-per-cell frames differ, and its PSNR over the pixels where those two agree must be at least
 // 40 dB.
+// The crossed sprites of the compact geometry cover only their tiles' texels that can show; drawn with
+// whole quads instead, every scene must come out the same but for the odd silhouette pixel of a sprite
+// so far off or seen so nearly edge-on that the atlas's small mipmap levels draw it (at most 0.05 % of
+// the pixels; the terrain samples the nearest level, and those blocks reach past the trimmed quad).
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Texture.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
@@ -35,9 +40,12 @@
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/subsystems/blocks/textures/BlocksTextureSubsystem.h"
+#include "game/terrain/AtlasTileTrims.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainRenderer.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -135,6 +143,7 @@ namespace CompactGeometryPictureGlTests
             void TearDown() override
             {
                 ChunkGeometryPass::CompactAllowed = true;
+                ChunkGeometryPass::TrimsAllowed = true;
                 TerrainRenderer::LeaveOutHiddenSlices = true;
                 CloseWorld();
                 target->Dispose();
@@ -212,6 +221,28 @@ namespace CompactGeometryPictureGlTests
                 return nullptr;
             }
 
+            // The area of the cut-out triangles of every chunk, in square cells.
+            double CutOutArea() const
+            {
+                double area = 0.0;
+                for (TerrainChunk* chunk : *terrain->AllChunks())
+                    for (const auto& slice : chunk->Geometry->Slices)
+                    {
+                        const TerrainGeometrySubset& subset = *slice->SubsetAlphaTest;
+                        const auto& v = *subset.Vertices;
+                        const auto& ix = *subset.Indices;
+                        for (int i = 0; i + 2 < ix.Count(); i += 3)
+                        {
+                            const TerrainVertex& a = v[ix[i]];
+                            const TerrainVertex& b = v[ix[i + 1]];
+                            const TerrainVertex& c = v[ix[i + 2]];
+                            const Vector3 ab(b.X - a.X, b.Y - a.Y, b.Z - a.Z), ac(c.X - a.X, c.Y - a.Y, c.Z - a.Z);
+                            area += 0.5 * static_cast<double>(Vector3::Cross(ab, ac).Length());
+                        }
+                    }
+                return area;
+            }
+
             static void Save(const Engine::Image& image, const std::string& name)
             {
                 std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -229,6 +260,12 @@ namespace CompactGeometryPictureGlTests
                 int trianglesBefore = TerrainRenderer::ChunkTrianglesDrawn;
                 auto compact = Draw(camera, true);
                 int trianglesCompact = TerrainRenderer::ChunkTrianglesDrawn;
+                const double trimmedArea = CutOutArea();
+                // The same with the crossed sprites' whole quads.
+                ChunkGeometryPass::TrimsAllowed = false;
+                auto whole = Draw(camera, true);
+                const double wholeArea = CutOutArea();
+                ChunkGeometryPass::TrimsAllowed = true;
                 // The same geometry with every slice in the frustum drawn: leaving out the slices that no
                 // ray from the eye reaches must not change a single pixel.
                 TerrainRenderer::LeaveOutHiddenSlices = false;
@@ -236,8 +273,19 @@ namespace CompactGeometryPictureGlTests
                 int trianglesUnwalked = TerrainRenderer::ChunkTrianglesDrawn;
                 TerrainRenderer::LeaveOutHiddenSlices = true;
                 auto again = Draw(camera, false);
-                if (!before || !compact || !unwalked || !again)
+                if (!before || !compact || !whole || !unwalked || !again)
                     return nullptr;
+                int trimChanged = 0;
+                for (int y = 0; y < Height; ++y)
+                    for (int x = 0; x < Width; ++x)
+                        trimChanged += ChannelDistance(compact->GetPixel(x, y), whole->GetPixel(x, y)) > 0;
+                if (trimChanged > 0)
+                    Save(*whole, name + "_whole_sprites.png");
+                std::printf("%s: cut-out area %.1f square cells with the sprites trimmed to their texels, %.1f with "
+                            "whole quads; %d pixels differ\n",
+                            name.c_str(), trimmedArea, wholeArea, trimChanged);
+                EXPECT_LE(trimChanged, Width * Height / 2000) << name;
+                EXPECT_LE(trimmedArea, wholeArea) << name;
                 int walkChanged = 0;
                 for (int y = 0; y < Height; ++y)
                     for (int x = 0; x < Width; ++x)
@@ -288,6 +336,15 @@ namespace CompactGeometryPictureGlTests
 
     TEST_F(CompactGeometryPictureGlTest, MergedFacesKeepTheSpawnViewAForestACaveMouthAndTallGrassWithinTheTolerance)
     {
+        // The world's atlas keeps its image, from which the sprites are trimmed: the tall grass's tile
+        // among them.
+        const auto& atlas = world->FindSubsystem<BlocksTextureSubsystem>(true)->AtlasTexture();
+        ASSERT_TRUE(atlas && atlas->Tag);
+        const AtlasTileTrims trims(*std::static_pointer_cast<const Engine::Image>(atlas->Tag));
+        const AtlasTileTrims::Trim& grassTile = trims.Tile(85);
+        EXPECT_LT(grassTile.Right - grassTile.Left, 1.0f);
+        EXPECT_LT(grassTile.Top - grassTile.Bottom, 1.0f);
+
         // The benchmark's spawn view: the new world's first player at its spawn point, looking along +X
         // over the sea and a snowy shore.
         Vector3 spawn(-121.5f, 66.585f, -91.5f);
@@ -344,5 +401,42 @@ namespace CompactGeometryPictureGlTests
         const float grassGround = generator.SurfaceHeight(mx, mz);
         const float eyeGround = std::max(grassGround, generator.SurfaceHeight(mx - 8.0f, mz));
         CheckScene("compact_grass", Vector3(mx - 8.0f, eyeGround + 4.0f, mz), Vector3(mx, grassGround + 0.5f, mz));
+    }
+} // namespace CompactGeometryPictureGlTests
+
+namespace CompactGeometryPictureGlTests
+{
+    TEST_F(CompactGeometryPictureGlTest, TheSpritesFollowTheAtlasInUse)
+    {
+        // The spawn view, whose meadow holds tall grass and flowers.
+        Vector3 spawn(-121.5f, 66.585f, -91.5f);
+        GameTests::TestCamera camera(0, spawn, spawn + Vector3(1, 0, 0), Vector3(0, 1, 0), 1.0f,
+                                     static_cast<float>(Width) / static_cast<float>(Height));
+        ASSERT_TRUE(Draw(camera, true));
+        const double shipped = CutOutArea();
+
+        // An atlas of the same tiles with every texel opaque, as a texture pack could have it: every
+        // sprite comes back whole.
+        auto* blocksTexture = world->FindSubsystem<BlocksTextureSubsystem>(true);
+        const std::shared_ptr<Engine::Texture> original = blocksTexture->AtlasTexture();
+        auto opaque = std::make_shared<Engine::Image>(*std::static_pointer_cast<const Engine::Image>(original->Tag));
+        for (Color& c : opaque->Pixels)
+            c.A(255);
+        auto packTexture = Engine::Texture::FromImage(opaque, 1);
+        packTexture->Tag = opaque;
+        blocksTexture->AtlasTexture(packTexture);
+        ASSERT_TRUE(Draw(camera, true));
+        const double whole = CutOutArea();
+        ChunkGeometryPass::TrimsAllowed = false;
+        ASSERT_TRUE(Draw(camera, true));
+        EXPECT_DOUBLE_EQ(whole, CutOutArea());
+        ChunkGeometryPass::TrimsAllowed = true;
+
+        // The shipped atlas again: trimmed as before.
+        blocksTexture->AtlasTexture(original);
+        ASSERT_TRUE(Draw(camera, true));
+        EXPECT_DOUBLE_EQ(shipped, CutOutArea());
+        EXPECT_LT(shipped, whole);
+        packTexture->Dispose();
     }
 } // namespace CompactGeometryPictureGlTests

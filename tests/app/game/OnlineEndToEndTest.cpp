@@ -438,7 +438,8 @@ namespace OnlineEndToEndTests
         AddOpenOnlyWorld(script);
         script.push_back({"the downloaded world is played", 6000, Playing});
         int settle = 0;
-        script.push_back({"a few frames in the world", 200, [&settle] { return ++settle > 60; }});
+        // A second of the game's time, the player keeping still, at the longest frames the game clock takes.
+        script.push_back({"a few frames in the world", 33, [&settle] { return ++settle > 10; }, 0.1f});
         AddPicture(script, "e2e_online_world.png");
 
         // The world's maker rated from the game menu, then reported through the rating's report link.

@@ -72,6 +72,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -548,7 +549,7 @@ namespace CircuitEndToEndTests
         script.push_back({"the world list again", 600,
                           [&] { return IdleWorldList() && worldList()->WorldsList().Items().Count() == 1; }});
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world again", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world again", 6000);
         script.push_back({"the circuits are built again", 600, [&] { return clockElement() && counterElement(); }});
         // The game clock goes on while the world opens, so the clock may have risen once (a period is
         // about 4.7 s) by the time its circuit is built again: the counter then counts that edge.

@@ -47,6 +47,7 @@
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureRules.h"
 #include "tests/support/TempFolder.h"
@@ -451,7 +452,7 @@ namespace CreatureEndToEndTests
         script.push_back({"the world is listed", 600,
                           [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world", 6000);
         script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
 
         // The areas around the player are activated every four seconds of game time; their first spawn
@@ -718,7 +719,7 @@ namespace CreatureEndToEndTests
                               }
                               return true;
                           }});
-        script.push_back({"the player is in the world again", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world again", 6000);
         script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
         // Once their terrain is back, every creature stays about where it stood, stands on the ground or
         // floats with its head out of the water (none has dropped into the ground or gone under), and

@@ -39,6 +39,7 @@
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -733,7 +734,7 @@ namespace ModelBlocksEndToEndTests
         script.push_back({"the world list again", 600,
                           [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world again", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world again", 6000);
         script.push_back({"every placed cell as it was left", 1,
                           [&]
                           {

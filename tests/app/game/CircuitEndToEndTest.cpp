@@ -20,7 +20,9 @@
 // settings record that the screen edits, before its create button is clicked. Everything else goes
 // through the platform layer's input. Every frame lasts 1/60 s for the game and the game clock runs
 // at that fixed step, so the circuits' steps (a hundredth of a second of game time each) and the
-// mouse's turns come out the same however slowly the frames come.
+// mouse's turns come out the same however slowly the frames come. Where the player only waits for the
+// game's time to pass (a panel settling, changed chunks fading in, a piston's arm moving) the frames
+// last 0.1 s, the longest step the game clock takes, as on a slow machine.
 #include "engine/math/Ray3.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -70,6 +72,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -102,6 +105,16 @@ namespace CircuitEndToEndTests
         {
             return *GameSession::Container()->FindSubsystem<CircuitSubsystem>(true);
         }
+
+        // The step that lets the game's time pass while the player keeps still, as many seconds as the
+        // frames would at FrameSeconds, in frames of the longest step the game clock takes.
+        Step WaitInLongFrames(const std::string& name, int frames)
+        {
+            constexpr float Long = 0.1f;
+            const int longFrames = static_cast<int>(std::lround(static_cast<float>(frames) * FrameSeconds / Long));
+            return {name, longFrames + 1,
+                    [longFrames, frame = std::make_shared<int>(0)] { return ++*frame > longFrames; }, Long};
+        }
     } // namespace
 
     static void PlayCircuitScript();
@@ -130,7 +143,7 @@ namespace CircuitEndToEndTests
         std::string failure;
         AddMakeFlatCreativeWorld(script, "circuits");
         AddOpenCreativePanel(script, "open the creative panel");
-        AddWait(script, "the panel settles", 30);
+        script.push_back(WaitInLongFrames("the panel settles", 30));
         AddCheckEveryCataloguePage(script);
         AddPicture(script, "e2e_circuit_catalogue.png");
         AddCloseCreativePanel(script);
@@ -212,7 +225,7 @@ namespace CircuitEndToEndTests
                                       PushKey(SDL_SCANCODE_E);
                                   return false;
                               }});
-            AddWait(script, "the panel settles", 30);
+            script.push_back(WaitInLongFrames("the panel settles", 30));
         };
         auto closePanel = [&]
         {
@@ -324,7 +337,7 @@ namespace CircuitEndToEndTests
             script.push_back({std::string("the lamp is drawn for ") + name, 600,
                               [&, ready] { return ready() && meshed(x0 + firstX, S, z0 + 2); }});
             // Changed chunks fade in.
-            AddWait(script, std::string("a few frames for ") + name, 30);
+            script.push_back(WaitInLongFrames(std::string("a few frames for ") + name, 30));
             script.push_back({std::string("picture ") + name, 1,
                               [&, name]
                               {
@@ -536,7 +549,7 @@ namespace CircuitEndToEndTests
         script.push_back({"the world list again", 600,
                           [&] { return IdleWorldList() && worldList()->WorldsList().Items().Count() == 1; }});
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world again", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world again", 6000);
         script.push_back({"the circuits are built again", 600, [&] { return clockElement() && counterElement(); }});
         // The game clock goes on while the world opens, so the clock may have risen once (a period is
         // about 4.7 s) by the time its circuit is built again: the counter then counts that edge.
@@ -576,7 +589,7 @@ namespace CircuitEndToEndTests
                               return true;
                           }});
         script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
-        AddWait(script, "the chunks fade in", 30);
+        script.push_back(WaitInLongFrames("the chunks fade in", 30));
         picture("e2e_circuit_reopened.png");
 
         // A piston that pulls (the stone one), taken onto the clock's quick-access slot and set down in
@@ -643,9 +656,12 @@ namespace CircuitEndToEndTests
                     return hit.CellFace.X == x0 + pistonX - 1 && hit.CellFace.Z == z0 + rowZ && hit.CellFace.Face == 4;
                 });
         };
-        script.push_back({"the switch drives the arm out and the planks along", 600, [&] {
+        // The arm moves out in the game's time, at the longest frames the game clock takes.
+        script.push_back({"the switch drives the arm out and the planks along", 100,
+                          [&] {
                               return row() == expected(pistonX - 8, pistonX - 1, {pistonX - 9, pistonX - 10});
-                          }});
+                          },
+                          0.1f});
         script.push_back({"the piston is extended", 1,
                           [&]
                           {
@@ -655,13 +671,15 @@ namespace CircuitEndToEndTests
                           }});
         lookAtRow("pushed");
         script.push_back({"the pushed row is drawn", 600, [&] { return meshed(x0 + pistonX, S, z0 + rowZ); }});
-        AddWait(script, "the row fades in", 30);
+        script.push_back(WaitInLongFrames("the row fades in", 30));
         picture("e2e_circuit_piston_pushed.png");
         AddSelectSlot(script, SwitchSlot);
         toggle("turn the switch off for the piston", [&] { return !switchOn(); });
-        script.push_back({"the arm comes back with the first plank", 600, [&] {
+        script.push_back({"the arm comes back with the first plank", 100,
+                          [&] {
                               return row() == expected(1, 0, {pistonX - 1, pistonX - 10});
-                          }});
+                          },
+                          0.1f});
         script.push_back({"the piston is retracted", 1,
                           [&]
                           {
@@ -671,7 +689,7 @@ namespace CircuitEndToEndTests
                           }});
         lookAtRow("pulled");
         script.push_back({"the pulled row is drawn", 600, [&] { return meshed(x0 + pistonX, S, z0 + rowZ); }});
-        AddWait(script, "the row fades in again", 30);
+        script.push_back(WaitInLongFrames("the row fades in again", 30));
         picture("e2e_circuit_piston_pulled.png");
 
         size_t current = 0;
@@ -682,7 +700,7 @@ namespace CircuitEndToEndTests
                                    observe();
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           1.0f / 60.0f);
+                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

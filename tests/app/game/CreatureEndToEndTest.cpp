@@ -12,8 +12,10 @@
 // screen would, with the day held), seeds the creature spawning's generator as the world opens and
 // runs the game clock at a fixed step of 1/60 s (the driver holds every frame at 1/60 s for the game),
 // so that the creatures' moves and the mouse's turns take the same game time however slowly the frames
-// come. (The creatures' own behaviours draw from generators seeded per
-// process, so which way each one goes differs from run to run; what is checked holds for every run.
+// come; while the player waits for the first creatures to spawn, the frames last 0.1 s, the longest
+// step the game clock takes, as on a slow machine. (The creatures' own behaviours draw from generators
+// seeded per process, so which way each one goes differs from run to run; what is checked holds for
+// every run.
 // A creature that walks on beyond the loaded terrain waits at its edge, frozen: it is left out of the
 // checks of footing while it waits.)
 #include "engine/math/BoundingBox.h"
@@ -45,6 +47,7 @@
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureRules.h"
 #include "tests/support/TempFolder.h"
@@ -360,7 +363,8 @@ namespace CreatureEndToEndTests
         {
             if (!GameSession::Container())
                 return;
-            World().FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(1.0f / 60.0f);
+            World().FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
+                StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
             if (!open)
             {
                 open = true;
@@ -448,13 +452,14 @@ namespace CreatureEndToEndTests
         script.push_back({"the world is listed", 600,
                           [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world", 6000);
         script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
 
         // The areas around the player are activated every four seconds of game time; their first spawn
-        // brings the creatures.
+        // brings the creatures. The player keeps still while the game's time passes, at the longest
+        // frames the game clock takes (each new creature is still looked at where it was placed).
         std::vector<CreatureHub*> land;
-        script.push_back({"creatures have spawned", 3000,
+        script.push_back({"creatures have spawned", 500,
                           [&]
                           {
                               land.clear();
@@ -462,7 +467,8 @@ namespace CreatureEndToEndTests
                                   if (WalksOnLand(*hub))
                                       land.push_back(hub);
                               return land.size() >= 4 && GameTime() > 10.0;
-                          }});
+                          },
+                          0.1f});
         AddPicture(script, "e2e_creatures_spawned.png");
         AddPhoto(script, "e2e_photo_world.png");
 
@@ -713,7 +719,7 @@ namespace CreatureEndToEndTests
                               }
                               return true;
                           }});
-        script.push_back({"the player is in the world again", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world again", 6000);
         script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
         // Once their terrain is back, every creature stays about where it stood, stands on the ground or
         // floats with its head out of the water (none has dropped into the ground or gone under), and

@@ -11,7 +11,8 @@
 // on level ground at a fixed distance from the player, are put down one kind at a time and taken
 // away once they have done their part, and every creature that the world's spawns bring is taken out
 // again at once; the seeds for the gull are dropped as an item. The game clock runs at a fixed step of
-// 1/60 s (every frame lasts 1/60 s for the game). No wait hangs on a creature's chance wishes: a
+// 1/60 s (every frame lasts 1/60 s for the game), and of 0.1 s (the longest step it takes) while the
+// player keeps still for the prowler to find it. No wait hangs on a creature's chance wishes: a
 // prowler that sees the player for 3 s always chases it, a hurt sheep always runs, food near a flying
 // gull always draws it down, and the gull's generators are seeded so that its wishes to walk about,
 // to look around or to lay an egg (each stronger than its wish to fly) do not come while it plays its
@@ -291,8 +292,10 @@ namespace HuntEndToEndTests
                           }});
         AddPicture(script, "e2e_hunt_start.png");
         auto chase = [&] { return prowler->Entity()->FindComponent<ChaseBehaviour>(true); };
-        script.push_back({"the prowler finds the player and chases it", 60 * 20,
-                          [chase] { return chase()->Target() == FirstPlayer() && chase()->StateName() == "Chase"; }});
+        // The player keeps still while the prowler watches it, in the longest frames the game clock takes.
+        script.push_back({"the prowler finds the player and chases it", 10 * 20,
+                          [chase] { return chase()->Target() == FirstPlayer() && chase()->StateName() == "Chase"; },
+                          0.1f});
         float health = 0.0f;
         script.push_back({"the player's health before the bite", 1,
                           [&health]
@@ -554,7 +557,7 @@ namespace HuntEndToEndTests
                                    if (!GameSession::Container())
                                        return;
                                    GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                       1.0f / 60.0f);
+                                       StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                    if (inWorld)
                                        KeepOnlyOurs(ours);
                                });

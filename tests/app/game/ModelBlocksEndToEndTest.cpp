@@ -39,6 +39,7 @@
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -83,6 +84,16 @@ namespace ModelBlocksEndToEndTests
         Vector3 CellPoint(int x, int y, int z, Vector3 offset)
         {
             return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + offset;
+        }
+
+        // The step that lets the game's time pass while the player keeps still, as many seconds as the
+        // frames would at FrameSeconds, in frames of the longest step the game clock takes.
+        Step WaitInLongFrames(const std::string& name, int frames)
+        {
+            constexpr float Long = 0.1f;
+            const int longFrames = static_cast<int>(std::lround(static_cast<float>(frames) * FrameSeconds / Long));
+            return {name, longFrames + 1,
+                    [longFrames, frame = std::make_shared<int>(0)] { return ++*frame > longFrames; }, Long};
         }
 
         // The middle of the first box that the right button finds in the cell, in the world.
@@ -295,7 +306,7 @@ namespace ModelBlocksEndToEndTests
                           }});
         faceAlongX("look through the open door", 4.5f, 0.0f);
         script.push_back({"the open door is drawn", 600, [&] { return Meshed(x0 + doorX, S, z0); }});
-        AddWait(script, "the door's chunk fades in", 30);
+        script.push_back(WaitInLongFrames("the door's chunk fades in", 30));
         picture("e2e_models_door_open.png");
 
         // W walks through the door's cell and beyond, S walks back.
@@ -322,7 +333,7 @@ namespace ModelBlocksEndToEndTests
             {"both halves closed", 30, [&] { return !HingedDoorBlockBase::GetOpen(Data(x0 + doorX, S + 1, z0)); }});
         faceAlongX("look at the closed door", 3.5f, 1.0f);
         script.push_back({"the closed door is drawn", 600, [&] { return Meshed(x0 + doorX, S, z0); }});
-        AddWait(script, "the closed door fades in", 30);
+        script.push_back(WaitInLongFrames("the closed door fades in", 30));
         picture("e2e_models_door_closed.png");
         // W again: the closed panel stops the body half its width (0.3) before the panel's near side.
         script.push_back({"walk into the closed door", 1,
@@ -380,7 +391,7 @@ namespace ModelBlocksEndToEndTests
             [](const TerrainRaycastHit&) { return true; });
         script.push_back({"the fences are drawn", 600,
                           [&] { return Meshed(x0, S, z0 + fenceZ) && Meshed(x0 + 3, S, z0 + fenceZ); }});
-        AddWait(script, "the fences fade in", 30);
+        script.push_back(WaitInLongFrames("the fences fade in", 30));
         picture("e2e_models_fences.png");
 
         // A design. Two granite blocks stacked right of the path are struck with the chisel: the design
@@ -569,7 +580,7 @@ namespace ModelBlocksEndToEndTests
         script.push_back({"the designs are drawn", 600, [&] {
                               return Meshed(x0 + designX, S, z0 + designZ) && Meshed(x0 + draggedX, S, z0 + designZ);
                           }});
-        AddWait(script, "the design fades in", 30);
+        script.push_back(WaitInLongFrames("the design fades in", 30));
         picture("e2e_models_design.png");
 
         // A one-cell hole two cells to the right of the path, dug with the left button.
@@ -723,7 +734,7 @@ namespace ModelBlocksEndToEndTests
         script.push_back({"the world list again", 600,
                           [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
         AddOpenOnlyWorld(script);
-        script.push_back({"the player is in the world again", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world again", 6000);
         script.push_back({"every placed cell as it was left", 1,
                           [&]
                           {
@@ -758,7 +769,7 @@ namespace ModelBlocksEndToEndTests
                                {
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           1.0f / 60.0f);
+                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

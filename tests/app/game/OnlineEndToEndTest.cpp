@@ -37,6 +37,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
 #include "entity/EntityNames.h"
@@ -436,9 +437,10 @@ namespace OnlineEndToEndTests
                           [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
         AddPicture(script, "e2e_online_world_list.png");
         AddOpenOnlyWorld(script);
-        script.push_back({"the downloaded world is played", 6000, Playing});
+        AddUntilPlaying(script, "the downloaded world is played", 6000);
         int settle = 0;
-        script.push_back({"a few frames in the world", 200, [&settle] { return ++settle > 60; }});
+        // A second of the game's time, the player keeping still, at the longest frames the game clock takes.
+        script.push_back({"a few frames in the world", 33, [&settle] { return ++settle > 10; }, 0.1f});
         AddPicture(script, "e2e_online_world.png");
 
         // The world's maker rated from the game menu, then reported through the rating's report link.

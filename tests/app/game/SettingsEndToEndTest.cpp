@@ -43,6 +43,7 @@
 #include "game/worlds/WorldStore.h"
 #include "tests/app/SdlEvents.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -522,7 +523,8 @@ namespace SettingsEndToEndTests
                 script, "the play button",
                 [edit]() -> WidgetBase*
                 { return edit() ? FindChild<ButtonWidget>(edit()->Children(), "PlayButton") : nullptr; },
-                Playing, 3000);
+                [] { return Playing() || SpawnTerrainMade(); }, 3000);
+            script.push_back({"the player is in the new world", 300, Playing, 0.1f});
             script.push_back({"the world has its options and its player", 1,
                               [&chosenSkin]
                               {
@@ -923,7 +925,7 @@ namespace SettingsEndToEndTests
             // The checkpoint world: its game menu leads back to the checkpoint, which opens the world
             // again as it was when it was turned into that mode.
             AddOpenOnlyWorld(script);
-            script.push_back({"the checkpoint world plays", 3000, Playing});
+            AddUntilPlaying(script, "the checkpoint world plays", 3000);
             AddGameMenu(script);
             script.push_back(
                 {"the report names the mode", 1,
@@ -964,7 +966,7 @@ namespace SettingsEndToEndTests
                            ScreenManager::GetScreenName(Shown<Screen>()) == ScreenManager::WorldLoadingScreenName;
                 },
                 600);
-            script.push_back({"the world opens again from its checkpoint", 3000, Playing});
+            AddUntilPlaying(script, "the world opens again from its checkpoint", 3000);
             AddGameMenu(script);
             AddTapUntil(script, "the menu's more button again", more, [] { return TopList() != nullptr; });
             AddScrollListToItsEnd(script, "the more list");

@@ -12,7 +12,10 @@
 // lies on the ground, and goes off there five seconds after the throw.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
-// flight of the arrow and the mouse's turns come out the same however slowly the frames come.
+// flight of the arrow and the mouse's turns come out the same however slowly the frames come. Where
+// the player only waits for the game's time to pass (a cow settling in the pit, most of a fuse, water
+// running, a smoke charge lying on the grass) the frames last 0.1 s, the longest step the game clock
+// takes, as on a slow machine.
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
@@ -154,6 +157,16 @@ namespace ToolsEndToEndTests
         {
             return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + offset;
         }
+
+        // The step that lets the game's time pass while the player keeps still, as many seconds as the
+        // frames would at FrameSeconds, in frames of the longest step the game clock takes.
+        Step WaitInLongFrames(const std::string& name, int frames)
+        {
+            constexpr float Long = 0.1f;
+            const int longFrames = static_cast<int>(std::lround(static_cast<float>(frames) * FrameSeconds / Long));
+            return {name, longFrames + 1,
+                    [longFrames, frame = std::make_shared<int>(0)] { return ++*frame > longFrames; }, Long};
+        }
     } // namespace
 
     static void PlayToolsScript();
@@ -255,7 +268,7 @@ namespace ToolsEndToEndTests
         auto cowPoint = [&] { return CellPoint(x0 + pitX, S - 2, z0 + pitZ, Vector3(0.5f, 0.0f, 0.5f)); };
         auto cow = std::make_shared<CreatureHub*>(nullptr);
         AddRightClickUntil(script, "use the cow charm", [&, cow] { return (*cow = CowNear(cowPoint())) != nullptr; });
-        AddWait(script, "the cow settles", 60);
+        script.push_back(WaitInLongFrames("the cow settles", 60));
         script.push_back({"the cow stands on the pit's floor", 1,
                           [&, cow]
                           {
@@ -522,7 +535,18 @@ namespace ToolsEndToEndTests
         AddRightClickUntil(script, "light the keg's fuse",
                            [] { return !Subsystem<FuseBehaviourSubsystem>().Fuses().empty(); });
         AddPicture(script, "e2e_tools_fuse.png");
-        script.push_back({"the fuse burns down and the keg goes off", 600,
+        // The fuse burns for its game time, at the longest frames the game clock takes, until a quarter
+        // of a second is left: the blast and the push it gives the player come in frames of 1/60 s.
+        // (Ten seconds at most from the light, as both steps together.)
+        script.push_back({"the fuse burns all but its last quarter second", 95,
+                          []
+                          {
+                              const auto& fuses = Subsystem<FuseBehaviourSubsystem>().Fuses();
+                              return std::none_of(fuses.begin(), fuses.end(),
+                                                  [](const auto& fuse) { return fuse.second.TimeLeft > 0.25f; });
+                          },
+                          0.1f});
+        script.push_back({"the fuse burns down and the keg goes off", 30,
                           [&] { return Content(x0 + kegX, S, z0 + kegZ) != PowderKegBlock::Index; }});
         AddWait(script, "the smoke rises", 15);
         AddPicture(script, "e2e_tools_blast.png");
@@ -591,7 +615,7 @@ namespace ToolsEndToEndTests
                               return true;
                           }});
         useOnGround("pour the scooped water elsewhere", EmptyPailSlot, 2, -3, [&] { return isSource(2, -3); });
-        AddWait(script, "the water runs", 60);
+        script.push_back(WaitInLongFrames("the water runs", 60));
         AddPicture(script, "e2e_tools_poured_again.png");
 
         // A smoke charge thrown from the hand a little below level, over the grass towards the brick wall's
@@ -635,7 +659,31 @@ namespace ToolsEndToEndTests
         AddWait(script, "the smoke trails behind it", 20);
         AddPicture(script, "e2e_tools_smoke_charge.png");
         auto goneAfter = std::make_shared<double>(0.0);
-        script.push_back({"the smoke charge lies on the ground and goes off there", 60 * 7,
+        // It comes down on the grass, followed at every frame; then it lies there while the game's time
+        // alone passes, at the longest frames the game clock takes, until a quarter of a second before
+        // it goes off, which comes in frames of 1/60 s again. (Seven seconds at most from the throw, as
+        // the three steps together.)
+        script.push_back({"the smoke charge comes to rest on the ground", 60 * 2,
+                          [charge, lastSeen]
+                          {
+                              const Projectile* thrown = charge();
+                              if (thrown == nullptr)
+                                  return true;
+                              *lastSeen = thrown->Position;
+                              return thrown->Velocity.Length() < 1.0f;
+                          }});
+        script.push_back({"the smoke charge lies on the ground", 45,
+                          [charge, thrownAt, lastSeen]
+                          {
+                              const Projectile* thrown = charge();
+                              if (thrown == nullptr)
+                                  return true;
+                              *lastSeen = thrown->Position;
+                              return Subsystem<WorldInfoSubsystem>().TotalGameTime() - *thrownAt >
+                                     TimedExplosiveBehaviourSubsystem::FuseTime - 0.25;
+                          },
+                          0.1f});
+        script.push_back({"the smoke charge lies on the ground and goes off there", 30,
                           [charge, thrownAt, lastSeen, goneAfter]
                           {
                               if (const Projectile* thrown = charge())
@@ -678,7 +726,7 @@ namespace ToolsEndToEndTests
                                {
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           1.0f / 60.0f);
+                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

@@ -9,9 +9,9 @@
 #include "engine/graphics/RenderTarget.h"
 #include "engine/math/Ray3.h"
 #include "engine/math/Rectangle.h"
-#include "engine/media/data/Image.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/media/data/Image.h"
 #include "engine/platform/Keyboard.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
@@ -44,6 +44,7 @@
 #include "game/view/Camera.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/WorldOpening.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -577,7 +578,7 @@ namespace GameTests::Creative
             [] { return Shown<WorldCreationScreen>() == nullptr && !ScreenManager::IsTransitioning(); });
         if (beforePlaying)
             beforePlaying(script);
-        script.push_back({"the player is in the world", 6000, Playing});
+        AddUntilPlaying(script, "the player is in the world", 6000);
         script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
     }
 

@@ -55,6 +55,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,16 @@ namespace GameTests
     {
         static float seconds = 0.0f;
         return seconds;
+    }
+
+    // The step that lets the game's time pass while the player keeps still, as many seconds as the
+    // frames would at FrameSeconds, in frames of the longest step the game clock takes.
+    inline Step WaitInLongFrames(const std::string& name, int frames)
+    {
+        constexpr float Long = 0.1f;
+        const int longFrames = static_cast<int>(std::lround(static_cast<float>(frames) * FrameSeconds / Long));
+        return {name, longFrames + 1, [longFrames, frame = std::make_shared<int>(0)] { return ++*frame > longFrames; },
+                Long};
     }
 
     // The size of the window a game is played in: a phone's landscape screen, as the scripts find

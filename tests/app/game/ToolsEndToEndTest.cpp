@@ -158,15 +158,6 @@ namespace ToolsEndToEndTests
             return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + offset;
         }
 
-        // The step that lets the game's time pass while the player keeps still, as many seconds as the
-        // frames would at FrameSeconds, in frames of the longest step the game clock takes.
-        Step WaitInLongFrames(const std::string& name, int frames)
-        {
-            constexpr float Long = 0.1f;
-            const int longFrames = static_cast<int>(std::lround(static_cast<float>(frames) * FrameSeconds / Long));
-            return {name, longFrames + 1,
-                    [longFrames, frame = std::make_shared<int>(0)] { return ++*frame > longFrames; }, Long};
-        }
     } // namespace
 
     static void PlayToolsScript();

@@ -691,7 +691,7 @@ namespace CircuitEndToEndTests
                                    observe();
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
+                                           ScriptFrameSeconds());
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

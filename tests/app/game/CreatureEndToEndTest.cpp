@@ -363,8 +363,7 @@ namespace CreatureEndToEndTests
         {
             if (!GameSession::Container())
                 return;
-            World().FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
+            World().FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(ScriptFrameSeconds());
             if (!open)
             {
                 open = true;

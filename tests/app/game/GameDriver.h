@@ -95,6 +95,12 @@ namespace GameTests
         return seconds;
     }
 
+    // The game time of a frame of the step that runs now: its own, or FrameSeconds.
+    inline float ScriptFrameSeconds()
+    {
+        return StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds;
+    }
+
     // The step that lets the game's time pass while the player keeps still, as many seconds as the
     // frames would at FrameSeconds, in frames of the longest step the game clock takes.
     inline Step WaitInLongFrames(const std::string& name, int frames)
@@ -556,9 +562,7 @@ namespace GameTests
                 if (clock < 0.0)
                     clock = Engine::Time::FrameStartTime;
                 Engine::Time::PreviousFrameStartTime = clock;
-                float step = ArrivalPlaying()            ? ArrivalFrameSeconds
-                             : StepFrameSeconds() > 0.0f ? StepFrameSeconds()
-                                                         : FrameSeconds;
+                float step = ArrivalPlaying() ? ArrivalFrameSeconds : ScriptFrameSeconds();
                 clock += step;
                 Engine::Time::FrameStartTime = clock;
                 Engine::Time::FrameDuration = step;

@@ -557,7 +557,7 @@ namespace HuntEndToEndTests
                                    if (!GameSession::Container())
                                        return;
                                    GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                       StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
+                                       ScriptFrameSeconds());
                                    if (inWorld)
                                        KeepOnlyOurs(ours);
                                });

@@ -194,7 +194,7 @@ namespace SignsEndToEndTests
                                {
                                    if (GameSession::Container())
                                        GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                           StepFrameSeconds() > 0.0f ? StepFrameSeconds() : FrameSeconds);
+                                           ScriptFrameSeconds());
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames";
         EXPECT_EQ(current, script.size());

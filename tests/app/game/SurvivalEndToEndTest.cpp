@@ -810,9 +810,7 @@ namespace SurvivalEndToEndTests
                                        player->SleepControl()->SleepFactor() >= 1.0f)
                                        return;
                                    GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                       fastClock                   ? 0.1f
-                                       : StepFrameSeconds() > 0.0f ? StepFrameSeconds()
-                                                                   : FrameSeconds);
+                                       fastClock ? 0.1f : ScriptFrameSeconds());
                                });
         EXPECT_EQ(failure, "") << "after " << frames << " frames; the sleeper: " << sleeperState;
         EXPECT_EQ(current, script.size());

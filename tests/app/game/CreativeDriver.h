@@ -650,10 +650,12 @@ namespace GameTests::Creative
 
     // The pixels of one item icon drawn by itself, as the tile's icon is placed, into a target of
     // the window's size cleared to the colour: only the box given is read back, top row first, each
-    // pixel's red, green and blue in the low bytes of a word whose top byte is 255.
-    inline std::vector<std::uint32_t> DrawIconAlone(const BlockIconWidget& shown,
-                                                    const std::shared_ptr<Engine::RenderTarget>& target,
-                                                    Engine::Color background, const Engine::Rectangle& box)
+    // pixel's red, green and blue in the low bytes of a word (its top byte as read: compare the
+    // pixels through RgbOf), into the buffer given (kept from page to page: a new one costs its pages
+    // again).
+    inline void DrawIconAlone(const BlockIconWidget& shown, const std::shared_ptr<Engine::RenderTarget>& target,
+                              Engine::Color background, const Engine::Rectangle& box,
+                              std::vector<std::uint32_t>& pixels)
     {
         BlockIconWidget alone;
         alone.DrawContext() = const_cast<BlockIconWidget&>(shown).DrawContext();
@@ -667,23 +669,27 @@ namespace GameTests::Creative
         WidgetBase::LayoutWidgetsHierarchy(alone, shown.ActualSize());
         EXPECT_EQ(alone.GlobalTransform(), shown.GlobalTransform()) << "the icon drawn alone lies where the tile's does";
         WidgetBase::DrawWidgetsHierarchy(alone);
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height));
+        // Every word is written by the read back: a buffer of the box's size is kept as it is.
+        pixels.resize(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height));
         // A render target's rows come top row first.
         glReadPixels(box.Left, box.Top, box.Width, box.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         Engine::GraphicsDevice::RenderTarget(nullptr);
-        // (Loops over every pixel index plain arrays: the test build does not optimize them.)
-        std::uint32_t* p = pixels.data();
-        for (size_t i = 0, n = pixels.size(); i < n; ++i)
-            p[i] |= 0xff000000u;
-        return pixels;
+    }
+
+    // A read back pixel's red, green and blue, without the alpha byte that blending leaves.
+    inline std::uint32_t RgbOf(std::uint32_t rgba)
+    {
+        return rgba & 0xffffffu;
     }
 
     // The cells of the tiles shown in the grid that differ from their items drawn alone: a pixel
     // counts where the item alone covers it whole (the same over black and over white) and no other
     // item of the grid reaches it, and it differs when its colour is not near the item's. The
-    // messages name the items and how many pixels differ.
+    // messages name the items and how many pixels differ. The icons' pictures go to the buffers
+    // given, two a tile.
     inline std::vector<std::string> CellsUnlikeTheirItems(GridPanelWidget& grid, const Engine::Image& frame,
-                                                         const std::shared_ptr<Engine::RenderTarget>& target)
+                                                          const std::shared_ptr<Engine::RenderTarget>& target,
+                                                          std::vector<std::vector<std::uint32_t>>& buffers)
     {
         // The grid's box in pixels, with a tile's room around it for items that reach past their tile.
         std::vector<ItemSlotWidget*> tiles;
@@ -696,21 +702,22 @@ namespace GameTests::Creative
         int left = std::max(static_cast<int>(from.X) - 8, 0), top = std::max(static_cast<int>(from.Y) - 8, 0);
         int right = std::min(static_cast<int>(to.X) + 8, frame.Width), bottom = std::min(static_cast<int>(to.Y) + 8, frame.Height);
         Engine::Rectangle box(left, top, right - left, bottom - top);
-        const std::uint32_t black = Opaque(0u), white = Opaque(0xffffffu);
-        std::vector<std::vector<std::uint32_t>> onBlack, onWhite;
-        onBlack.reserve(tiles.size());
-        onWhite.reserve(tiles.size());
+        const std::uint32_t black = 0u, white = 0xffffffu;
+        if (buffers.size() < 2 * tiles.size())
+            buffers.resize(2 * tiles.size());
+        auto onBlack = [&buffers](size_t tile) -> std::vector<std::uint32_t>& { return buffers[2 * tile]; };
+        auto onWhite = [&buffers](size_t tile) -> std::vector<std::uint32_t>& { return buffers[2 * tile + 1]; };
         // How many of the items drawn alone reach each pixel of the box (over black or over white).
         std::vector<int> reaching(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height), 0);
-        for (ItemSlotWidget* tile : tiles)
+        for (size_t i = 0; i < tiles.size(); ++i)
         {
-            onBlack.push_back(DrawIconAlone(tile->Icon(), target, Engine::Color(0, 0, 0, 255), box));
-            onWhite.push_back(DrawIconAlone(tile->Icon(), target, Engine::Color(255, 255, 255, 255), box));
-            const std::uint32_t* overBlack = onBlack.back().data();
-            const std::uint32_t* overWhite = onWhite.back().data();
+            DrawIconAlone(tiles[i]->Icon(), target, Engine::Color(0, 0, 0, 255), box, onBlack(i));
+            DrawIconAlone(tiles[i]->Icon(), target, Engine::Color(255, 255, 255, 255), box, onWhite(i));
+            const std::uint32_t* overBlack = onBlack(i).data();
+            const std::uint32_t* overWhite = onWhite(i).data();
             int* reach = reaching.data();
             for (size_t p = 0, n = reaching.size(); p < n; ++p)
-                if (overBlack[p] != black || overWhite[p] != white)
+                if (RgbOf(overBlack[p]) != black || RgbOf(overWhite[p]) != white)
                     ++reach[p];
         }
         auto channel = [](std::uint32_t k, int shift) { return static_cast<int>((k >> shift) & 0xffu); };
@@ -724,8 +731,8 @@ namespace GameTests::Creative
             Vector2 a = tiles[i]->WidgetToScreen(Vector2(0.0f, 0.0f)), b = tiles[i]->WidgetToScreen(tiles[i]->ActualSize());
             int covered = 0, differing = 0;
             std::string first;
-            const std::uint32_t* overBlack = onBlack[i].data();
-            const std::uint32_t* overWhite = onWhite[i].data();
+            const std::uint32_t* overBlack = onBlack(i).data();
+            const std::uint32_t* overWhite = onWhite(i).data();
             const int* reach = reaching.data();
             const int x0 = std::max(static_cast<int>(a.X), left), x1 = std::min(static_cast<int>(b.X), right);
             const int y0 = std::max(static_cast<int>(a.Y), top), y1 = std::min(static_cast<int>(b.Y), bottom);
@@ -733,8 +740,8 @@ namespace GameTests::Creative
                 for (int x = x0; x < x1; ++x)
                 {
                     auto p = static_cast<size_t>((y - top) * box.Width + (x - left));
-                    std::uint32_t c = overBlack[p];
-                    if (c != overWhite[p])
+                    std::uint32_t c = Opaque(RgbOf(overBlack[p]));
+                    if (RgbOf(overBlack[p]) != RgbOf(overWhite[p]))
                         continue;
                     // The item covers the pixel whole, so it reaches it itself: another reaches it too
                     // where more than one does.
@@ -777,6 +784,7 @@ namespace GameTests::Creative
             int Cells = 0;
             Vector2 Tap;
             std::shared_ptr<Engine::RenderTarget> Target;
+            std::vector<std::vector<std::uint32_t>> Buffers;
         };
         auto state = std::make_shared<State>();
         script.push_back({"every cell of every page of the catalogue", 20000,
@@ -792,6 +800,7 @@ namespace GameTests::Creative
                                   if (s.Target)
                                       s.Target->Dispose();
                                   s.Target.reset();
+                                  s.Buffers.clear();
                                   EXPECT_GT(s.Pages, categories);
                                   EXPECT_GT(s.Cells, 500) << "cells checked";
                                   return true;
@@ -847,7 +856,8 @@ namespace GameTests::Creative
                                       depthBits > 16 ? Engine::DepthFormat::Depth24Stencil8 : Engine::DepthFormat::Depth16);
                               }
                               Engine::Image frame = ReadPicture();
-                              std::vector<std::string> unlike = CellsUnlikeTheirItems(items->Grid(), frame, s.Target);
+                              std::vector<std::string> unlike =
+                                  CellsUnlikeTheirItems(items->Grid(), frame, s.Target, s.Buffers);
                               ++s.Pages;
                               for (WidgetBase* child : items->Grid().Children())
                                   if (auto* tile = dynamic_cast<ItemSlotWidget*>(child); tile && tile->Inventory())

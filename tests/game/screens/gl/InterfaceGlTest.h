@@ -153,6 +153,24 @@ namespace InterfaceTests
             return condition();
         }
 
+        // While it lives, a frame steps a tenth of a second of game time, the game clock's longest step:
+        // a wait that only takes game time (a switch's fade, a spawn's two seconds) in a sixth of the
+        // frames it takes at 60 a second, each still drawn.
+        class LongFrames
+        {
+        public:
+            LongFrames() : saved(Engine::Time::FrameDuration) { Engine::Time::FrameDuration = LongestStep; }
+            ~LongFrames() { Engine::Time::FrameDuration = saved; }
+            LongFrames(const LongFrames&) = delete;
+            LongFrames& operator=(const LongFrames&) = delete;
+
+            // The game clock's longest step, in seconds.
+            static constexpr float LongestStep = 0.1f;
+
+        private:
+            float saved;
+        };
+
         // Frames until the condition holds, for at most the seconds of real time, pausing a little
         // before each: work on other threads (requests, imports) may take longer than a count of
         // quick frames lasts on a busy machine. Whether it holds.

@@ -240,11 +240,12 @@ namespace InterfaceTests
             Frame([at] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, at); });
         }
 
-        // Shows the dialog over the current screen and lets it settle.
+        // Shows the dialog over the current screen and lets it settle: the frames of its coming in are
+        // not drawn, but the one it ends on.
         template <class T> void Show(const std::shared_ptr<T>& dialog)
         {
             Game::DialogManager::ShowDialog(nullptr, dialog);
-            Frames(12);
+            FramesDrawingLast(12);
         }
 
         // Presses the mouse on the slider's thumb, moves it to the given share of the track (0 its

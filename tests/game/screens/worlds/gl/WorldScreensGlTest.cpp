@@ -161,6 +161,23 @@ namespace WorldScreensGlTests
                 Frame();
             }
 
+            // Frames of a wait (a dialog coming in or going out): only the last is drawn, unless a world
+            // is open, whose terrain follows the views as they are drawn.
+            void Wait(int count)
+            {
+                if (GameSession::Container())
+                    Frames(count);
+                else
+                    FramesDrawingLast(count);
+            }
+
+            // Frames until the condition holds (at most 600), drawn only while a world is open (as Wait);
+            // whether it holds.
+            bool WaitUntil(const std::function<bool()>& condition)
+            {
+                return GameSession::Container() ? FramesUntil(condition) : StepsUntil(condition);
+            }
+
             void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})
             {
                 ScreenManager::SwitchScreen(name, parameters);
@@ -202,10 +219,10 @@ namespace WorldScreensGlTests
                 ASSERT_TRUE(index.has_value());
                 list.ScrollToItem(item);
                 // Past the dialog's fade-in, with the list laid out.
-                Frames(20);
+                Wait(20);
                 WidgetBase* row = list.Children()[*index - list.FirstVisibleIndex()];
                 Click(*row);
-                ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+                ASSERT_TRUE(WaitUntil([] { return DialogManager::Dialogs().Count() == 0; }));
                 Frames(1);
             }
 
@@ -756,7 +773,8 @@ namespace WorldScreensGlTests
             ButtonWidget& beneath = c.Open();
             auto* chooser = Top<GameModeDialog>();
             ASSERT_NE(chooser, nullptr);
-            Frames(20);
+            // Past its coming in.
+            Wait(20);
             // A row of the chooser over the button, and the point where both are.
             std::optional<Engine::Vector2> point;
             for (WidgetBase* row : chooser->List().Children())
@@ -764,8 +782,9 @@ namespace WorldScreensGlTests
                     point = Overlap(*row, beneath);
             ASSERT_TRUE(point.has_value()) << "no row of the chooser lies over the button";
             ClickAt(*point);
-            ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; })) << "the chooser stays";
-            Frames(20);
+            // Its going out, and a third of a second more.
+            ASSERT_TRUE(WaitUntil([] { return DialogManager::Dialogs().Count() == 0; })) << "the chooser stays";
+            Wait(20);
             EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the chooser was opened again";
             c.CheckNothingElseHappened();
         }

@@ -153,6 +153,24 @@ namespace InterfaceTests
             return condition();
         }
 
+        // While it lives, a frame steps a tenth of a second of game time, the game clock's longest step:
+        // a wait that only takes game time (a switch's fade, a spawn's two seconds) in a sixth of the
+        // frames it takes at 60 a second, each still drawn.
+        class LongFrames
+        {
+        public:
+            LongFrames() : saved(Engine::Time::FrameDuration) { Engine::Time::FrameDuration = LongestStep; }
+            ~LongFrames() { Engine::Time::FrameDuration = saved; }
+            LongFrames(const LongFrames&) = delete;
+            LongFrames& operator=(const LongFrames&) = delete;
+
+            // The game clock's longest step, in seconds.
+            static constexpr float LongestStep = 0.1f;
+
+        private:
+            float saved;
+        };
+
         // Frames until the condition holds, for at most the seconds of real time, pausing a little
         // before each: work on other threads (requests, imports) may take longer than a count of
         // quick frames lasts on a busy machine. Whether it holds.
@@ -222,11 +240,12 @@ namespace InterfaceTests
             Frame([at] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, at); });
         }
 
-        // Shows the dialog over the current screen and lets it settle.
+        // Shows the dialog over the current screen and lets it settle: the frames of its coming in are
+        // not drawn, but the one it ends on.
         template <class T> void Show(const std::shared_ptr<T>& dialog)
         {
             Game::DialogManager::ShowDialog(nullptr, dialog);
-            Frames(12);
+            FramesDrawingLast(12);
         }
 
         // Presses the mouse on the slider's thumb, moves it to the given share of the track (0 its

@@ -573,14 +573,18 @@ namespace ScreensGlTests
         ASSERT_TRUE(FramesUntil(
             [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }, 6000));
         ASSERT_NE(GameSession::Container(), nullptr);
-        // The world is drawn once its player has spawned and the spawn dialog has gone.
+        // The world is drawn once its player has spawned and the spawn dialog has gone: the spawn waits
+        // out game time (its terrain, then two seconds at least) and the dialog fades out, in long frames.
         auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
-        ASSERT_TRUE(FramesUntil(
-            [&] {
-                return !registry->Players().empty() && registry->Players()[0]->IsReady() &&
-                       DialogManager::Dialogs().Count() == 0;
-            },
-            6000));
+        {
+            LongFrames longFrames;
+            ASSERT_TRUE(FramesUntil(
+                [&] {
+                    return !registry->Players().empty() && registry->Players()[0]->IsReady() &&
+                           DialogManager::Dialogs().Count() == 0;
+                },
+                6000));
+        }
         Frames(30);
         bool savedStamp = SettingsManager::ScreenshotStamp();
         int savedResolution = SettingsManager::ResolutionMode();

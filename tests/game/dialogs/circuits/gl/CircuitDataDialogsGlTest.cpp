@@ -252,7 +252,7 @@ namespace CircuitDataDialogsGlTests
 
         // Cancelled, the stack stays as it was.
         ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
-        Frames(12);
+        FramesDrawingLast(12);
         auto* bankDialog =
             dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
         ASSERT_NE(bankDialog, nullptr);
@@ -263,7 +263,7 @@ namespace CircuitDataDialogsGlTests
         EXPECT_EQ(banks.ItemRecordCount(), 0);
 
         ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
-        Frames(12);
+        FramesDrawingLast(12);
         bankDialog =
             dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
         ASSERT_NE(bankDialog, nullptr);
@@ -278,7 +278,7 @@ namespace CircuitDataDialogsGlTests
 
         // The table's editor opens on the item's record the same way.
         ASSERT_TRUE(tables.OnEditInventoryItem(*inventory, 1, player));
-        Frames(12);
+        FramesDrawingLast(12);
         auto* tableDialog =
             dynamic_cast<TruthTableDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
         ASSERT_NE(tableDialog, nullptr);

@@ -75,7 +75,7 @@ namespace CircuitDialogsGlTests
         Click(dialog->OkButton());
         EXPECT_EQ(results, (std::vector<int>{2}));
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(results.size(), 1u);
     }
 
@@ -299,7 +299,7 @@ namespace CircuitDialogsGlTests
 
         // The player's interface is not there: the dialog goes over the screen.
         ASSERT_TRUE(behaviour.OnEditInventoryItem(*inventory, 1, player));
-        Frames(12);
+        FramesDrawingLast(12);
         ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
         auto* dialog = dynamic_cast<SettingDialog*>(DialogManager::Dialogs()[0].get());
         ASSERT_NE(dialog, nullptr);
@@ -310,7 +310,7 @@ namespace CircuitDialogsGlTests
         EXPECT_EQ(inventory->GetSlotValue(1), gate) << "cancelled";
 
         ASSERT_TRUE(behaviour.OnEditInventoryItem(*inventory, 1, player));
-        Frames(12);
+        FramesDrawingLast(12);
         dialog = dynamic_cast<SettingDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
         ASSERT_NE(dialog, nullptr);
         Click(dialog->PlusButton());

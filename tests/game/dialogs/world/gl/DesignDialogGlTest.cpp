@@ -71,8 +71,9 @@ namespace DesignDialogGlTests
             {
                 auto dialog = std::make_shared<DesignDialog>(std::move(design), std::move(linked),
                                                              [this](bool ok) { answers.push_back(ok); });
+                // Its coming in is not drawn, but the frame it ends on.
                 DialogManager::ShowDialog(nullptr, dialog);
-                Frames(12);
+                FramesDrawingLast(12);
                 return dialog;
             }
 
@@ -107,7 +108,7 @@ namespace DesignDialogGlTests
         auto design = Design(4, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {0, 1, 1}});
         design->Name("Step");
         auto dialog = Show(design);
-        Frames(30);
+        FramesDrawingLast(30);
         Save(*Picture(), "dialog_design.png");
         EXPECT_EQ(dialog->NameLabel().Text(), "Step");
         EXPECT_EQ(dialog->Axis(), 1);
@@ -325,7 +326,7 @@ namespace DesignDialogGlTests
         Click(dialog->ActionsButton());
         ASSERT_NE(entry, nullptr);
         entry->Finish("Bad/name!");
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(design->Name(), "Tower 2");
         bool explained = false;
         for (const auto& shown : DialogManager::Dialogs())
@@ -340,7 +341,7 @@ namespace DesignDialogGlTests
         auto linked = Design(2, {{1, 0, 0}}, Planks);
         auto dialog = Show(design, linked);
         Click(dialog->ActionsButton());
-        Frames(12);
+        FramesDrawingLast(12);
         ListSelectionDialog* list = nullptr;
         for (const auto& shown : DialogManager::Dialogs())
             if (auto* l = dynamic_cast<ListSelectionDialog*>(shown.get()))

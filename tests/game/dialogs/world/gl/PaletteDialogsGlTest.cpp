@@ -59,7 +59,7 @@ namespace PaletteDialogsGlTests
                     entry->Finish(*text);
                 else
                     entry->Cancel();
-                Frames(4);
+                FramesDrawingLast(4);
             }
 
             std::shared_ptr<Screen> screen = std::make_shared<Screen>();
@@ -127,22 +127,22 @@ namespace PaletteDialogsGlTests
 
         // The swatch asks for the colour as text: a cancelled entry or one that is no colour leaves it.
         Click(dialog->SwatchButton());
-        Frames(4);
+        FramesDrawingLast(4);
         auto* entry = Topmost<TextEntryDialog>();
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->TextBox().Text(), "255, 80, 0");
         Enter(std::nullopt);
         Click(entry->CancelButton());
-        Frames(4);
+        FramesDrawingLast(4);
         EXPECT_EQ(dialog->Value(), Engine::Color(255, 80, 0, 200));
         Click(dialog->SwatchButton());
-        Frames(4);
+        FramesDrawingLast(4);
         entry = Topmost<TextEntryDialog>();
         ASSERT_NE(entry, nullptr);
         Enter(std::string("not a colour"));
         EXPECT_EQ(dialog->Value(), Engine::Color(255, 80, 0, 200));
         Click(dialog->SwatchButton());
-        Frames(4);
+        FramesDrawingLast(4);
         entry = Topmost<TextEntryDialog>();
         ASSERT_NE(entry, nullptr);
         Enter(std::string("1, 2, 3"));
@@ -173,12 +173,12 @@ namespace PaletteDialogsGlTests
 
         // Entry 3 recoloured through the colour dialog: its reset button wakes up.
         Click(dialog->ColorButton(3));
-        Frames(4);
+        FramesDrawingLast(4);
         auto* color = Topmost<ColorDialog>();
         ASSERT_NE(color, nullptr);
         Drag(color->RedSlider(), 0.0f);
         Click(color->OkButton());
-        Frames(4);
+        FramesDrawingLast(4);
         EXPECT_EQ(dialog->Working().Colors[3].R(), 0);
         EXPECT_TRUE(dialog->ResetButton(3).IsEnabled());
         // Entry 5 renamed; a name with a character the palette refuses is answered and not taken.
@@ -187,7 +187,7 @@ namespace PaletteDialogsGlTests
         Frames(2);
         EXPECT_TRUE(dialog->ResetButton(5).IsEnabled());
         dialog->TakeName(5, std::string("Sky/blue"));
-        Frames(4);
+        FramesDrawingLast(4);
         EXPECT_EQ(dialog->Working().Names[5], "Sky-blue 2");
         auto* message = Topmost<MessageDialog>();
         ASSERT_NE(message, nullptr) << "the bad name is answered";
@@ -196,10 +196,10 @@ namespace PaletteDialogsGlTests
         EXPECT_EQ(dialog->Working().Names[5], "Sky-blue 2") << "an empty name is refused too";
         dialog->TakeName(5, std::nullopt);
         EXPECT_EQ(dialog->Working().Names[5], "Sky-blue 2");
-        Frames(4);
+        FramesDrawingLast(4);
         if (auto* second = Topmost<MessageDialog>())
             DialogManager::HideDialog(second);
-        Frames(4);
+        FramesDrawingLast(4);
         // Reset gives entry 3 back its colour.
         Click(dialog->ResetButton(3));
         EXPECT_EQ(dialog->Working().Colors[3], WorldPalette::DefaultColors[3]);

@@ -175,7 +175,7 @@ namespace ContentScreensGlTests
         EXPECT_TRUE(menu->InstalledContentButton().IsEnabled());
         Click(menu->CloudButton());
         Click(menu->CommunityButton());
-        Frames(20);
+        FramesDrawingLast(20);
         EXPECT_EQ(Current(), menu.get()) << "no switch to a screen that is not there";
         EXPECT_FALSE(ScreenManager::IsTransitioning());
 
@@ -186,7 +186,7 @@ namespace ContentScreensGlTests
         Frame();
         EXPECT_FALSE(menu->CommunityButton().IsEnabled());
         Click(menu->CommunityButton());
-        Frames(20);
+        FramesDrawingLast(20);
         EXPECT_EQ(Current(), menu.get());
         SettingsManager::CommunityContentMode(2);
         Frame();
@@ -216,13 +216,13 @@ namespace ContentScreensGlTests
         Switch(ScreenManager::ContentMenuScreenName);
         ASSERT_TRUE(menu->CloudButton().IsEnabled());
         Click(menu->LinkDownloadButton());
-        Frames(20);
+        FramesDrawingLast(20);
         auto* dialog = Top<DownloadContentDialog>();
         ASSERT_NE(dialog, nullptr);
         std::optional<Engine::Vector2> point = Overlap(dialog->AddressBox(), menu->CloudButton());
         ASSERT_TRUE(point.has_value()) << "the address field does not lie over the cloud button";
         ClickAt(*point);
-        Frames(20);
+        FramesDrawingLast(20);
         EXPECT_EQ(Current(), menu.get()) << "the click went through the dialog to the cloud button";
         EXPECT_FALSE(ScreenManager::IsTransitioning());
         EXPECT_EQ(Top<DownloadContentDialog>(), dialog);
@@ -319,7 +319,7 @@ namespace ContentScreensGlTests
         ASSERT_NE(question, nullptr);
         EXPECT_NE(question->TextLabel().Text().find("2 worlds"), std::string::npos) << question->TextLabel().Text();
         Click(question->Button2());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_TRUE(Find(stoneItem->DisplayName, 3)) << "refused: nothing deleted";
         installed->ContentList().SelectedItem(ListItem(graniteItem));
         Frame();
@@ -329,7 +329,7 @@ namespace ContentScreensGlTests
         EXPECT_NE(question->TextLabel().Text().find("used by 1 world."), std::string::npos)
             << question->TextLabel().Text();
         Click(question->Button2());
-        Frames(12);
+        FramesDrawingLast(12);
 
         installed->ContentList().SelectedItem(ListItem(obsidianItem));
         Frame();
@@ -342,7 +342,7 @@ namespace ContentScreensGlTests
                   TextTable::Get("InstalledContent.DeleteText") + obsidianItem->DisplayName);
         int refreshes = installed->RefreshCount();
         Click(question->Button1());
-        Frames(12);
+        FramesDrawingLast(12);
         EXPECT_EQ(installed->RefreshCount(), refreshes + 1);
         EXPECT_EQ(Find(obsidianItem->DisplayName, 3), nullptr) << "the list was built again without it";
         EXPECT_FALSE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName(obsidian)));
@@ -359,11 +359,11 @@ namespace ContentScreensGlTests
             Click(installed->FilterButton());
             auto* list = Top<ListSelectionDialog>();
             ASSERT_NE(list, nullptr);
-            Frames(12);
+            FramesDrawingLast(12);
             ASSERT_EQ(list->List().Items().Count(), 4);
             Click(*list->List().Children()[index]);
             ASSERT_TRUE(FramesUntil([&] { return Top<ListSelectionDialog>() == nullptr; }));
-            Frames(12);
+            FramesDrawingLast(12);
         };
         choose(3);
         EXPECT_EQ(installed->Filter(), 5);

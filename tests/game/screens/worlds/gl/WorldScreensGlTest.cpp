@@ -140,7 +140,8 @@ namespace WorldScreensGlTests
 
             // Until the switch and a world list's refresh are over (its busy dialog gone), and two frames
             // more. Only the last of them is drawn, unless a world is open: its terrain follows the views
-            // as they are drawn.
+            // as they are drawn, and its frames step the game clock's longest step (the fade takes game
+            // time).
             void Settle()
             {
                 auto settled = [&]
@@ -150,6 +151,7 @@ namespace WorldScreensGlTests
                 };
                 if (GameSession::Container())
                 {
+                    LongFrames longFrames;
                     ASSERT_TRUE(FramesUntil(settled));
                     Frames(2);
                     return;
@@ -157,6 +159,23 @@ namespace WorldScreensGlTests
                 ASSERT_TRUE(StepsUntil(settled));
                 Step();
                 Frame();
+            }
+
+            // Frames of a wait (a dialog coming in or going out): only the last is drawn, unless a world
+            // is open, whose terrain follows the views as they are drawn.
+            void Wait(int count)
+            {
+                if (GameSession::Container())
+                    Frames(count);
+                else
+                    FramesDrawingLast(count);
+            }
+
+            // Frames until the condition holds (at most 600), drawn only while a world is open (as Wait);
+            // whether it holds.
+            bool WaitUntil(const std::function<bool()>& condition)
+            {
+                return GameSession::Container() ? FramesUntil(condition) : StepsUntil(condition);
             }
 
             void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})
@@ -200,10 +219,10 @@ namespace WorldScreensGlTests
                 ASSERT_TRUE(index.has_value());
                 list.ScrollToItem(item);
                 // Past the dialog's fade-in, with the list laid out.
-                Frames(20);
+                Wait(20);
                 WidgetBase* row = list.Children()[*index - list.FirstVisibleIndex()];
                 Click(*row);
-                ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+                ASSERT_TRUE(WaitUntil([] { return DialogManager::Dialogs().Count() == 0; }));
                 Frames(1);
             }
 
@@ -754,7 +773,8 @@ namespace WorldScreensGlTests
             ButtonWidget& beneath = c.Open();
             auto* chooser = Top<GameModeDialog>();
             ASSERT_NE(chooser, nullptr);
-            Frames(20);
+            // Past its coming in.
+            Wait(20);
             // A row of the chooser over the button, and the point where both are.
             std::optional<Engine::Vector2> point;
             for (WidgetBase* row : chooser->List().Children())
@@ -762,8 +782,9 @@ namespace WorldScreensGlTests
                     point = Overlap(*row, beneath);
             ASSERT_TRUE(point.has_value()) << "no row of the chooser lies over the button";
             ClickAt(*point);
-            ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; })) << "the chooser stays";
-            Frames(20);
+            // Its going out, and a third of a second more.
+            ASSERT_TRUE(WaitUntil([] { return DialogManager::Dialogs().Count() == 0; })) << "the chooser stays";
+            Wait(20);
             EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the chooser was opened again";
             c.CheckNothingElseHappened();
         }
@@ -819,6 +840,15 @@ namespace WorldScreensGlTests
                     [&] { return ScreenManager::CurrentScreen() == edit.get() && !ScreenManager::IsTransitioning(); },
                     60.0));
                 Frames(2);
+            }
+
+            // Frames until the game screen is shown and its switch is over; the fade takes game time, in
+            // the clock's longest steps.
+            bool FramesUntilInGame()
+            {
+                LongFrames longFrames;
+                return FramesUntil(
+                    [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); });
             }
 
             // The edit screen's delete button, then yes to its question.
@@ -927,8 +957,7 @@ namespace WorldScreensGlTests
 
         // Play adds the player and enters the game.
         Click(Child(*edit, "PlayButton"));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntilInGame());
         ASSERT_EQ(Registry().Players().size(), 1u);
         EXPECT_EQ(Registry().Players()[0]->Name(), "Robin");
         EXPECT_EQ(Registry().Players()[0]->AppearanceName(), chosen);
@@ -965,8 +994,7 @@ namespace WorldScreensGlTests
     {
         OpenNewWorld();
         Click(Child(*edit, "PlayButton"));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntilInGame());
         ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
         Settle();
         ASSERT_EQ(ScreenManager::CurrentScreen(), list.get());
@@ -1062,8 +1090,7 @@ namespace WorldScreensGlTests
     {
         OpenNewWorld();
         Click(Child(*edit, "PlayButton"));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntilInGame());
         auto* views = GameSession::Container()->FindSubsystem<GameViewsSubsystem>(true);
         auto* weather = GameSession::Container()->FindSubsystem<WeatherSubsystem>(true);
         auto* sky = GameSession::Container()->FindSubsystem<SkySubsystem>(true);
@@ -1090,7 +1117,11 @@ namespace WorldScreensGlTests
                     return false;
             return true;
         };
-        ASSERT_TRUE(FramesWithin([&] { return ready() && weather->ShaftViewCount() == 2; }, 60.0));
+        // The spawns wait out game time (their terrain, then two seconds at least), in long frames.
+        {
+            LongFrames longFrames;
+            ASSERT_TRUE(FramesWithin([&] { return ready() && weather->ShaftViewCount() == 2; }, 60.0));
+        }
         Frames(10);
         ASSERT_EQ(views->GameViews().size(), 2u);
         const GameViewWidget* second = views->GameViews()[1].get();
@@ -1182,10 +1213,13 @@ namespace WorldScreensGlTests
         // regions: opening a world clears it away where it can.
         OpenNewWorld();
         Click(Child(*edit, "PlayButton"));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntilInGame());
         std::string directory = GameSession::WorldInfo()->DirectoryName;
-        Frames(30);
+        // Half a second of play, in the clock's longest steps.
+        {
+            LongFrames longFrames;
+            Frames(5);
+        }
         GameSession::SaveAndCloseWorld();
         std::filesystem::path folder = Engine::FileStorage::MapPath(directory, false);
         std::ofstream(folder / "Regions" / "Region.tmp") << "left over";
@@ -1215,7 +1249,10 @@ namespace WorldScreensGlTests
 
             // Played: a cell changed, the world saved as a save would be asked for, then the game ends.
             GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->ChangeCell(0, 250, 0, 1);
-            Frames(60);
+            {
+                LongFrames longFrames;
+                Frames(10);
+            }
             GameSession::SaveWorld(true, true);
             GameSession::SaveAndCloseWorld();
             EXPECT_EQ(GameSession::Container(), nullptr);
@@ -1228,8 +1265,7 @@ namespace WorldScreensGlTests
     {
         OpenNewWorld(GameMode::Harsh);
         Click(Child(*edit, "PlayButton"));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntilInGame());
         ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
         Settle();
         Click(list->AddPlayerButton());

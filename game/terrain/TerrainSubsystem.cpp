@@ -184,6 +184,16 @@ namespace Game
             renderer->DrawTransparent(camera);
     }
 
+    void TerrainSubsystem::DrawCovered(Camera& camera, int drawOrder)
+    {
+        // The chunks around the eye still load, take their new meshes and fade in, unseen.
+        if (drawOrder == drawOrders[0])
+        {
+            updater->PrepareForDrawing(camera);
+            renderer->PrepareForDrawing(camera);
+        }
+    }
+
     std::optional<TerrainRaycastHit> TerrainSubsystem::Raycast(const Engine::Vector3& start, const Engine::Vector3& end,
                                                                bool useInteractionBoxes, bool skipEmptyCells,
                                                                const std::function<bool(int, float)>& predicate) const

@@ -56,6 +56,8 @@ namespace Game
         void Update(float dt) override;
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
+        // The chunks' loading, meshes and fading, without drawing them.
+        void DrawCovered(Camera& camera, int drawOrder) override;
 
         // The first accepted hit of a block's boxes along the segment (see the .cpp); the predicate,
         // when given, gets the cell value and the distance.

@@ -60,6 +60,16 @@ namespace Game
                                            [](int o, const std::pair<int, Drawable*>& p) { return o < p.first; });
                 drawQueue.insert(at, {order, drawable});
             }
+        // The calls before the last that covers the whole view cannot be seen.
+        std::size_t covered = 0;
+        if (LeaveOutCovered)
+            for (std::size_t i = drawQueue.size(); i-- > 0;)
+                if (drawQueue[i].second->CoversView(camera, drawQueue[i].first))
+                {
+                    covered = i;
+                    break;
+                }
+        coveredCalls = static_cast<int>(covered);
         struct Done
         {
             std::size_t& Index;
@@ -72,7 +82,10 @@ namespace Game
                 const Drawable& drawn = *drawQueue[drawing].second;
                 Engine::DrawPasses::Begin(typeid(drawn).name(), drawQueue[drawing].first);
             }
-            drawQueue[drawing].second->Draw(camera, drawQueue[drawing].first);
+            if (drawing < covered)
+                drawQueue[drawing].second->DrawCovered(camera, drawQueue[drawing].first);
+            else
+                drawQueue[drawing].second->Draw(camera, drawQueue[drawing].first);
         }
     }
 

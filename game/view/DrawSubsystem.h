@@ -30,8 +30,15 @@ namespace Game
         void OnEntityAdded(Entities::Entity& entity) override;
         void OnEntityRemoved(Entities::Entity& entity) override;
 
-        // Draws the world for one view through its camera.
+        // Draws the world for one view through its camera. The calls before the last one that covers
+        // the whole view (a screen gone black) are made as covered calls, which draw nothing that
+        // shows, unless LeaveOutCovered is off.
         void Draw(Camera& camera);
+
+        // Whether calls hidden under a covering call leave out their pictures; on, as the game plays.
+        static inline bool LeaveOutCovered = true;
+        // How many calls of the last Draw were made as covered calls.
+        int CoveredCalls() const { return coveredCalls; }
 
         // While Draw runs: whether the drawable's call of the order is still to come in it.
         bool DrawsLater(const Drawable& drawable, int order) const;
@@ -45,5 +52,6 @@ namespace Game
         std::vector<std::pair<int, Drawable*>> drawQueue;
         // The call Draw makes now, or none (past the queue) outside Draw.
         std::size_t drawing = SIZE_MAX;
+        int coveredCalls = 0;
     };
 } // namespace Game

@@ -124,11 +124,31 @@ namespace Game
         return 1.0f - r + jitter < intensity;
     }
 
-    void ViewOverlaysComponent::Draw(Camera& camera, int)
+    bool ViewOverlaysComponent::IsVignetteOpaque(float centreFactor, float edgeFactor)
+    {
+        return Scaled(0, 0, 0, centreFactor).A() == 255 && Scaled(0, 0, 0, edgeFactor).A() == 255;
+    }
+
+    bool ViewOverlaysComponent::IsOwnView(Camera& camera) const
     {
         GameViewWidget* view = camera.GameWidget();
-        if (player == nullptr || view == nullptr || player->PlayerData() == nullptr ||
-            view->PlayerData() != player->PlayerData())
+        return player != nullptr && view != nullptr && player->PlayerData() != nullptr &&
+               view->PlayerData() == player->PlayerData();
+    }
+
+    bool ViewOverlaysComponent::CoversView(Camera& camera, int)
+    {
+        // The vignettes' triangles fill the viewport; an opaque one hides everything drawn before it.
+        if (!IsOwnView(camera))
+            return false;
+        return (redVignette > 0.01f && IsVignetteOpaque(VignetteCentreFactor(redVignette), redVignette)) ||
+               (darkVignette > 0.01f && IsVignetteOpaque(VignetteCentreFactor(darkVignette), darkVignette)) ||
+               (greenVignette > 0.01f && IsVignetteOpaque(greenVignette, MathHelpers::Saturate(2.0f * greenVignette)));
+    }
+
+    void ViewOverlaysComponent::Draw(Camera& camera, int)
+    {
+        if (!IsOwnView(camera))
             return;
         if (fluidChangeTime)
         {

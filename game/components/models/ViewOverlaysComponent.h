@@ -52,6 +52,8 @@ namespace Game
         void Update(float dt) override;
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
+        // While a red, dark or green vignette of this player's own view is wholly opaque.
+        bool CoversView(Camera& camera, int drawOrder) override;
 
         float DarkVignette() const { return darkVignette; }
         void DarkVignette(float value) { darkVignette = value; }
@@ -84,6 +86,8 @@ namespace Game
 
         // The factors of a vignette's centre and its corners for an order.
         static float VignetteCentreFactor(float order);
+        // Whether a vignette of the centre and corner factors is wholly opaque, centre and corners.
+        static bool IsVignetteOpaque(float centreFactor, float edgeFactor);
         // Whether the creeping frost covers the grid cell (x, y) of cols x rows at an intensity: the
         // cell's place from the centre, scaled by d (the view's size, or 1 by 1 for an eye) and
         // measured against r0 (the length of d), so those at the corners come first.
@@ -96,6 +100,7 @@ namespace Game
         std::optional<float> FrostLight() const { return frostLight; }
 
     private:
+        bool IsOwnView(Camera& camera) const;
         void DrawVignette(float centreFactor, float edgeFactor, Camera& camera, unsigned char r, unsigned char g,
                           unsigned char b);
         void BuildFrostGrid(int cols, int rows);

@@ -323,6 +323,19 @@ namespace Game
         }
     }
 
+    void SkySubsystem::DrawCovered(Camera& camera, int drawOrder)
+    {
+        // The view's fog is read by the rest of the frame and the game (the eye under water); the
+        // lightning draws as ever.
+        if (drawOrder == SkyDrawOrders[0])
+        {
+            skyLeftToTerrain = nullptr;
+            SetupViewFog(camera);
+        }
+        else if (drawOrder != SkyDrawOrders[1])
+            Draw(camera, drawOrder);
+    }
+
     void SkySubsystem::DrawSky(Camera& camera)
     {
         // A profiler sees the dome, the stars and the batched sun, moon and clouds as passes apart

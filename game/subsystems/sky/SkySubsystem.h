@@ -103,6 +103,8 @@ namespace Game
         // lightning (third, after the terrain).
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
+        // The view's fog without the sky drawn.
+        void DrawCovered(Camera& camera, int drawOrder) override;
         // Called by the terrain once its opaque and cut-out cells are drawn: the sky that the view's
         // second pass left for it, drawn only where no cell was (at the far plane, depth-tested and
         // not written), so that the sky behind the land costs nothing. Blended sky pieces meet the

@@ -43,6 +43,7 @@
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/models/ScaledVariantModelBlock.h"
+#include "game/components/BlockEntityComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/BoatComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -51,14 +52,13 @@
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/behaviours/EatBehaviour.h"
-#include "game/components/BlockEntityComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/DriftingModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
-#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/FluComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
@@ -93,8 +93,9 @@
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
-#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/inventory/PlayerVitalsWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
+#include "game/view/DrawSubsystem.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/ScriptedCamera.h"
 #include "tests/app/game/CreativeDriver.h"
@@ -192,6 +193,25 @@ namespace SurvivalEndToEndTests
                           static_cast<double>(Vitals().Wetness()), static_cast<double>(Vitals().Sleep()),
                           static_cast<double>(Vitals().Food()));
             sleeperState = text;
+        }
+
+        // The pixels of a picture's middle band (a quarter to four fifths of its height, clear of the
+        // panels and of the sleeper's messages at the top and bottom) outside its centre, where the
+        // sleeping message wanders: all of them, or those of the colour.
+        int BandPixels(const Engine::Image& picture, std::optional<Engine::Color> colour)
+        {
+            int count = 0;
+            int w = picture.Width, h = picture.Height;
+            for (int y = h / 4; y < h * 4 / 5; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    if (x >= w * 3 / 10 && x < w * 7 / 10 && y >= h * 3 / 10 && y < h * 7 / 10)
+                        continue;
+                    Engine::Color c =
+                        picture.Pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                    count += !colour || c == *colour ? 1 : 0;
+                }
+            return count;
         }
 
         // The one creature the riding game keeps in the world, or none.
@@ -667,12 +687,54 @@ namespace SurvivalEndToEndTests
                               *nightDay = std::floor(timeOfDay.Day());
                               return true;
                           }});
+        // Under the black of sleep the world is left undrawn, while its chunks stay loaded: the picture
+        // is the one drawn with the world beneath, black outside the messages and the panels.
+        auto nightPicture = std::make_shared<Engine::Image>(0, 0);
+        script.push_back({"the world left undrawn under the black", 1,
+                          [nightPicture]
+                          {
+                              EXPECT_GT(Subsystem<DrawSubsystem>().CoveredCalls(), 0);
+                              EXPECT_EQ(TerrainRenderer::ChunksDrawn, 0);
+                              EXPECT_TRUE(ChunksSettled());
+                              *nightPicture = ReadPicture();
+                              DrawSubsystem::LeaveOutCovered = false;
+                              return true;
+                          }});
+        script.push_back({"the world drawn under the black, the same black", 1,
+                          [nightPicture]
+                          {
+                              DrawSubsystem::LeaveOutCovered = true;
+                              EXPECT_EQ(Subsystem<DrawSubsystem>().CoveredCalls(), 0);
+                              EXPECT_GT(TerrainRenderer::ChunksDrawn, 0);
+                              Engine::Image drawn = ReadPicture();
+                              EXPECT_EQ(BandPixels(drawn, Engine::Color(0, 0, 0)), BandPixels(drawn, std::nullopt));
+                              EXPECT_EQ(BandPixels(*nightPicture, Engine::Color(0, 0, 0)),
+                                        BandPixels(drawn, std::nullopt));
+                              return true;
+                          }});
         script.push_back({"sleeps through the night", 6000,
                           []
                           {
                               NoteSleeperState();
                               return !Sleep().IsSleeping();
                           }});
+        // The world is drawn again in the first frame of the black lifting.
+        script.push_back({"the world drawn again as the black lifts", 10,
+                          []
+                          {
+                              if (Sleep().SleepFactor() >= 1.0f)
+                              {
+                                  EXPECT_GT(Subsystem<DrawSubsystem>().CoveredCalls(), 0);
+                                  return false;
+                              }
+                              EXPECT_EQ(Subsystem<DrawSubsystem>().CoveredCalls(), 0);
+                              EXPECT_GT(TerrainRenderer::ChunksDrawn, 0);
+                              Engine::Image drawn = ReadPicture();
+                              EXPECT_LT(BandPixels(drawn, Engine::Color(0, 0, 0)), BandPixels(drawn, std::nullopt))
+                                  << "the hut shows through the lifting black";
+                              return true;
+                          },
+                          0.1f});
         // Waking takes its game time too, at the longest frames.
         script.push_back({"awake in the morning", 40,
                           [nightDay, spawnBefore]

@@ -191,4 +191,54 @@ namespace DrawSubsystemTests
         EXPECT_FALSE(drawing->DrawsLater(*first, -100));
         drawing->RemoveDrawable(asker);
     }
+
+    TEST_F(DrawSubsystemTest, CallsUnderTheLastOneThatCoversTheViewAreMadeAsCoveredCalls)
+    {
+        // A screen drawn at 15 and 400 that covers the view at 15 while it is opaque; the covered
+        // calls before it come as covered calls (by default the draw itself), the rest as ever.
+        struct Screen : public Drawable
+        {
+            bool Opaque = false;
+            std::span<const int> DrawOrders() const override { return orders; }
+            void Draw(Camera& camera, int drawOrder) override { Calls().emplace_back("screen", drawOrder, &camera); }
+            bool CoversView(Camera&, int drawOrder) override { return Opaque && drawOrder == 15; }
+            int orders[2] = {15, 400};
+        } screen;
+        struct Keeper : public Probe
+        {
+            Keeper() : Probe("keeper", {12}) {}
+            void DrawCovered(Camera& camera, int drawOrder) override
+            {
+                Calls().emplace_back("keeper covered", drawOrder, &camera);
+            }
+        } keeper;
+        drawing->AddDrawable(screen);
+        drawing->AddDrawable(keeper);
+        const Calls_ all{{"first", -100}, {"twice", 10},  {"keeper", 12},
+                         {"screen", 15},  {"twice", 300}, {"screen", 400}};
+        EXPECT_EQ(Draw(camera), all);
+        EXPECT_EQ(drawing->CoveredCalls(), 0);
+
+        screen.Opaque = true;
+        EXPECT_EQ(Draw(camera), (Calls_{{"first", -100},
+                                        {"twice", 10},
+                                        {"keeper covered", 12},
+                                        {"screen", 15},
+                                        {"twice", 300},
+                                        {"screen", 400}}));
+        EXPECT_EQ(drawing->CoveredCalls(), 3);
+
+        // With the leaving out off, every call draws.
+        DrawSubsystem::LeaveOutCovered = false;
+        EXPECT_EQ(Draw(camera), all);
+        EXPECT_EQ(drawing->CoveredCalls(), 0);
+        DrawSubsystem::LeaveOutCovered = true;
+
+        // Lifted, the view is drawn whole again.
+        screen.Opaque = false;
+        EXPECT_EQ(Draw(camera), all);
+        EXPECT_EQ(drawing->CoveredCalls(), 0);
+        drawing->RemoveDrawable(screen);
+        drawing->RemoveDrawable(keeper);
+    }
 } // namespace DrawSubsystemTests

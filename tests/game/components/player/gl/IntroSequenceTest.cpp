@@ -98,6 +98,25 @@ namespace IntroSequenceTests
         EXPECT_FALSE(saved.GetValue<bool>(IntroSequenceComponent::PendingKey));
     }
 
+    TEST_F(IntroSequenceTest, AVignetteHidesTheViewOnlyWhileItIsWhollyOpaque)
+    {
+        struct Case
+        {
+            float Centre;
+            float Edge;
+            bool Opaque;
+        };
+        for (Case c : {Case{1.0f, 1.0f, true}, Case{0.999f, 1.0f, true}, Case{0.99f, 1.0f, false},
+                       Case{1.0f, 0.99f, false}, Case{0.0f, 1.0f, false}, Case{2.0f, 1.5f, true}})
+            EXPECT_EQ(Game::ViewOverlaysComponent::IsVignetteOpaque(c.Centre, c.Edge), c.Opaque)
+                << c.Centre << " " << c.Edge;
+        // A dark vignette's centre is wholly dark only at the full order.
+        EXPECT_TRUE(Game::ViewOverlaysComponent::IsVignetteOpaque(
+            Game::ViewOverlaysComponent::VignetteCentreFactor(1.0f), 1.0f));
+        EXPECT_FALSE(Game::ViewOverlaysComponent::IsVignetteOpaque(
+            Game::ViewOverlaysComponent::VignetteCentreFactor(0.99f), 0.99f));
+    }
+
     TEST_F(IntroSequenceTest, TheWaterSheetFollowsTheEyeIntoAndOutOfAFluidAndThins)
     {
         struct Case

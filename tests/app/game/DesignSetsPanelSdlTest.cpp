@@ -110,8 +110,9 @@ namespace DesignSetsPanelSdlTests
                     {
                         panel = dynamic_cast<DesignSetsPanelWidget*>(window->Categories()[i].Panel);
                         EXPECT_EQ(i + 2, window->Categories().size()) << "the designs come before the extra slots";
+                        // The categories on the way play undrawn.
                         for (int tries = 0; tries < 60 && creative->CategoryIndex() < static_cast<int>(i); ++tries)
-                            Click(window->NextCategoryButton());
+                            Click(window->NextCategoryButton(), SDL_BUTTON_LEFT, false);
                         EXPECT_EQ(creative->CategoryIndex(), static_cast<int>(i));
                     }
                 EXPECT_NE(panel, nullptr);
@@ -164,14 +165,15 @@ namespace DesignSetsPanelSdlTests
                 Frames(2);
             }
 
-            // Frames until the condition holds, at most a few seconds of them.
+            // Frames until the condition holds, at most a few seconds of them, undrawn: what follows
+            // draws the frames it looks at.
             bool FramesUntil(const std::function<bool()>& condition, int limit = 240)
             {
                 for (int i = 0; i < limit; ++i)
                 {
                     if (condition())
                         return true;
-                    Frame();
+                    Frame(false);
                 }
                 return condition();
             }
@@ -196,7 +198,8 @@ namespace DesignSetsPanelSdlTests
                 Click(*menu.List().Children()[entry]);
                 // The menu closes a moment after the pick, and then its choice runs.
                 ASSERT_TRUE(FramesUntil([this, &menu] { return StandingDialog<ListSelectionDialog>() != &menu; }));
-                Frames(15);
+                Frames(14, false);
+                Frame();
             }
 
             // Backspaces over the text entry's starting text.
@@ -214,7 +217,8 @@ namespace DesignSetsPanelSdlTests
             {
                 ASSERT_TRUE(FramesUntil([this] { return StandingDialog<MessageDialog>() != nullptr; }));
                 Click(StandingDialog<MessageDialog>()->Button1());
-                Frames(15);
+                Frames(14, false);
+                Frame();
             }
 
             VoxelDesignSubsystem* designs = nullptr;
@@ -482,7 +486,7 @@ namespace DesignSetsPanelSdlTests
         OpenDesigns();
         Click(window->CategoryButton());
         ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
-        Frames(20);
+        Frames(20, false);
         ListSelectionDialog& list = *StandingDialog<ListSelectionDialog>();
         EXPECT_EQ(list.List().Items().Count(), static_cast<int>(window->Categories().size()));
         Picture("creative_category_list.png");
@@ -513,7 +517,8 @@ namespace DesignSetsPanelSdlTests
         EXPECT_THROW(CreativeInventoryWidget::CreateCategoryItem(ListItem(3)), Engine::InvalidCastException);
         ASSERT_TRUE(plants.has_value());
         list.List().ScrollToItem(list.List().Items()[*plants]);
-        Frames(20);
+        Frames(19, false);
+        Frame();
         Click(*list.List().Children()[*plants - list.List().FirstVisibleIndex()]);
         ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
         Frames(2);

@@ -438,18 +438,19 @@ namespace InventorySdlTests
             ASSERT_EQ(DialogManager::Dialogs().Count(), 1) << "a click on the row's name opens its help";
             auto* dialog = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
             ASSERT_NE(dialog, nullptr);
-            Frames(12);
+            // The dialog's fades in and out play undrawn.
+            Frames(12, false);
             EXPECT_EQ(dialog->TitleLabel().Text(), topic->Title);
             EXPECT_EQ(dialog->TextLabel().Text(), topic->Text);
             EXPECT_FALSE(dialog->Button2().IsVisible()) << "one button";
             if (!pictured)
             {
-                Frames(30);
+                Frames(30, false);
                 Picture("condition_help.png");
                 pictured = true;
             }
             Click(dialog->Button1());
-            Frames(12);
+            Frames(12, false);
             EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "and its button closes it";
         }
     }
@@ -480,7 +481,8 @@ namespace InventorySdlTests
                 ASSERT_NE(panel, nullptr);
                 for (const char* text : texts)
                     gui->DisplaySmallMessage(text, Engine::Color::White, true, false);
-                Frames(40);
+                // The messages come in over undrawn frames; the picture is drawn.
+                Frames(40, false);
                 Picture("messages_over_" + name + ".png");
                 const WidgetList& children = gui->GuiRoot()->Children();
                 // The row of buttons along the top stays whole beside the panel.

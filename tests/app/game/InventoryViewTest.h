@@ -151,8 +151,9 @@ namespace GameTests::InventoryView
 
         // One frame of the game's order: the view laid out at the window's size, its devices and
         // widgets, the dialogs, the game clock, the player's components in their update order; then
-        // the view drawn.
-        void Frame()
+        // the view drawn, unless draw is false: a frame that only carries input on (a drag's pointer
+        // on its way, a panel fading in), whose picture nothing looks at, plays undrawn.
+        void Frame(bool draw = true)
         {
             RunFrame(
                 [&]
@@ -160,7 +161,7 @@ namespace GameTests::InventoryView
                     // The window's frame swallows errors: they fail the test here instead.
                     try
                     {
-                        FrameBody();
+                        FrameBody(draw || saveAs || drawStatistics);
                     }
                     catch (const std::exception& e)
                     {
@@ -183,7 +184,7 @@ namespace GameTests::InventoryView
             GameTests::PlaceView(*view, units, Engine::Matrix::CreateScale(k, k, 1.0f));
         }
 
-        void FrameBody()
+        void FrameBody(bool draw)
         {
             Place();
             view->Update();
@@ -193,6 +194,8 @@ namespace GameTests::InventoryView
             DialogManager::Update();
             UpdateClockAndPlayer();
             Place();
+            if (!draw)
+                return;
             Engine::GraphicsDevice::RenderTarget(picture);
             Engine::GraphicsDevice::Clear(Engine::Color(77, 128, 204), 1.0f, 0);
             WidgetBase::DrawWidgetsHierarchy(*view);
@@ -215,10 +218,10 @@ namespace GameTests::InventoryView
             Engine::GraphicsDevice::RenderTarget(nullptr);
         }
 
-        void Frames(int n)
+        void Frames(int n, bool draw = true)
         {
             for (int i = 0; i < n; ++i)
-                Frame();
+                Frame(draw);
         }
 
         void Key(SDL_Scancode key)
@@ -229,9 +232,10 @@ namespace GameTests::InventoryView
             Frame();
         }
 
+        // The fade's frames play undrawn; the frame after it is drawn.
         void FinishTransition()
         {
-            PlayerViewTest::FinishTransition([this] { Frame(); });
+            PlayerViewTest::FinishTransition([this] { Frame(false); });
             Frame();
         }
 
@@ -266,6 +270,7 @@ namespace GameTests::InventoryView
         void Drag(const WidgetBase& from, const WidgetBase& to) { DragTo(from, Centre(to)); }
 
         // Presses on the widget with the button, moves to the point in small steps and lets go there.
+        // The pointer's way between plays undrawn; the frames at both ends are drawn.
         void DragTo(const WidgetBase& from, Vector2 b, std::uint8_t button = SDL_BUTTON_LEFT)
         {
             Vector2 a = Centre(from);
@@ -277,22 +282,23 @@ namespace GameTests::InventoryView
             for (int i = 1; i <= steps; ++i)
             {
                 PushMotion(a + (b - a) * (static_cast<float>(i) / steps), true, button);
-                Frame();
+                Frame(i == steps);
             }
             Frame();
             PushButton(b, false, button);
             Frames(3);
         }
 
-        void Click(const WidgetBase& widget, std::uint8_t button = SDL_BUTTON_LEFT)
+        // A click on the widget; with draw false, one whose frames nothing looks at plays undrawn.
+        void Click(const WidgetBase& widget, std::uint8_t button = SDL_BUTTON_LEFT, bool draw = true)
         {
             Vector2 at = Centre(widget);
             PushMotion(at, false);
-            Frame();
+            Frame(draw);
             PushButton(at, true, button);
-            Frame();
+            Frame(draw);
             PushButton(at, false, button);
-            Frames(2);
+            Frames(2, draw);
         }
 
         static ItemSlotWidget& Tile(GridPanelWidget& grid, int index)

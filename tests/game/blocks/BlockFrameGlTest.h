@@ -32,7 +32,7 @@ namespace GameTests
 
         void FramesUntilMeshed(Game::Camera& camera, int x0, int z0, int x1, int z1, int more)
         {
-            WorldGlTest::FramesUntilMeshed(camera, target, frameSky, x0, z0, x1, z1, more);
+            WorldGlTest::FramesUntilMeshed(camera, x0, z0, x1, z1, more);
         }
 
         std::shared_ptr<Engine::RenderTarget> target;

@@ -85,14 +85,17 @@ namespace ContentNumbersInSourceTests
                 const std::string code = line.substr(0, line.find("//"));
                 auto has = [&](const char* part) { return code.find(part) != std::string::npos; };
                 // Only a line that names one of the forms can match; the rest skip the slower searches.
-                bool bare =
-                    (has("Index") || has("Content") || has("Fluid") || has("Make(") || has("V(") || has("Block<")) &&
-                    std::regex_search(code, BareContentNumber());
+                bool bare = ((has("constexpr") && (has("Index") || has("Content") || has("Fluid"))) || has("Make(") ||
+                             has("V(") || has("Block<")) &&
+                            std::regex_search(code, BareContentNumber());
                 if (!converter)
                 {
                     if (has("switch") && std::regex_search(code, ContentSwitch()))
                         switchDepth = depth;
-                    bare = bare || ((has("==") || has("!=")) && std::regex_search(code, BareContentComparison())) ||
+                    // A content expression holds one of these three.
+                    const bool content = has("ontent") || has("BlockIndex") || has("0x3");
+                    bare = bare ||
+                           ((has("==") || has("!=")) && content && std::regex_search(code, BareContentComparison())) ||
                            (switchDepth >= 0 && has("case") && std::regex_search(code, NumberCase()));
                     // A table is read from its opening brace to its closing one, over lines.
                     std::smatch start;

@@ -79,10 +79,30 @@ namespace GameTests
         // picture. With KeepClockRunning the game time moves 1/60 s a frame even without players.
         std::shared_ptr<Engine::Image> Frame(Game::Camera& camera) { return DrawFrame(camera, true); }
 
-        // The same frame, whose picture nobody looks at: it is not read back.
-        void Step(Game::Camera& camera) { DrawFrame(camera, false); }
+        // The same frame, whose picture nobody looks at: the session's update and all the terrain does
+        // for the view before drawing (where the updater works, the chunks nearest the view built at
+        // once, new geometry into its buffers, the fade-in of new chunks), undrawn.
+        void Step(Game::Camera& camera)
+        {
+            StartFrame();
+            Terrain().Updater()->PrepareForDrawing(camera);
+            Terrain().Renderer()->PrepareForDrawing(camera);
+        }
 
         std::shared_ptr<Engine::Image> DrawFrame(Game::Camera& camera, bool readBack)
+        {
+            StartFrame();
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
+            Terrain().Draw(camera, 0);
+            Terrain().Draw(camera, 100);
+            std::shared_ptr<Engine::Image> image = readBack ? target->GetImage() : nullptr;
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            return image;
+        }
+
+        // A frame's update of the session.
+        void StartFrame()
         {
             if (KeepClockRunning)
             {
@@ -93,13 +113,6 @@ namespace GameTests
             ++Engine::Time::FrameIndex;
             Engine::Time::FrameDuration = 1.0f / 60.0f;
             Game::GameSession::UpdateWorld();
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
-            Terrain().Draw(camera, 0);
-            Terrain().Draw(camera, 100);
-            std::shared_ptr<Engine::Image> image = readBack ? target->GetImage() : nullptr;
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
         }
 
         // Frames until the chunk under the camera is complete, and a second more so that it has

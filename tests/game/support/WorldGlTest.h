@@ -20,7 +20,9 @@
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainRenderer.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/view/Camera.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
@@ -95,17 +97,16 @@ namespace GameTests
         }
 
         // Terrain frames until those chunks are complete, then the given number more (for the fade-in
-        // of new chunks).
-        void FramesUntilMeshed(Game::Camera& camera, const std::shared_ptr<Engine::RenderTarget>& target,
-                               Engine::Color clear, int x0, int z0, int x1, int z1, int more)
+        // of new chunks); none of them is drawn.
+        void FramesUntilMeshed(Game::Camera& camera, int x0, int z0, int x1, int z1, int more)
         {
             for (int frame = 0; frame < 3000; ++frame)
             {
-                TerrainFrame(camera, target, clear);
+                TerrainStep(camera);
                 if (frame > 2 && ChunksComplete(x0, z0, x1, z1))
                 {
                     for (int i = 0; i < more; ++i)
-                        TerrainFrame(camera, target, clear);
+                        TerrainStep(camera);
                     return;
                 }
             }
@@ -131,6 +132,18 @@ namespace GameTests
             auto image = readBack ? target->GetImage() : nullptr;
             Engine::GraphicsDevice::RenderTarget(nullptr);
             return image;
+        }
+
+        // A terrain frame of 1/60 s (or the given length) that is not drawn: the terrain's update, then
+        // all it does for a view before drawing (where the updater works, the chunks nearest the view
+        // built at once, new geometry into its buffers, the fade-in of new chunks).
+        void TerrainStep(Game::Camera& camera, float duration = 1.0f / 60.0f)
+        {
+            ++Engine::Time::FrameIndex;
+            Engine::Time::FrameDuration = duration;
+            terrainSubsystem->Update(0.016f);
+            terrainSubsystem->Updater()->PrepareForDrawing(camera);
+            terrainSubsystem->Renderer()->PrepareForDrawing(camera);
         }
 
         void CloseWorld()

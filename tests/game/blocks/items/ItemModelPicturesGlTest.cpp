@@ -93,7 +93,14 @@ namespace ItemModelPicturesGlTests
             {
                 GraphicsGlTest::SetUp();
                 Game::LightingTables::Initialize();
-                BlockTests::LoadShippedBlocks();
+            }
+
+            // The suite's tests only read the shipped table: one load for all of them.
+            static void SetUpTestSuite() { BlockTests::SharedShippedBlocks::Load(); }
+            void TearDown() override
+            {
+                BlockTests::SharedShippedBlocks::ExpectUnchanged();
+                GraphicsGlTest::TearDown();
             }
             Engine::BatchRenderer3D renderer;
         };

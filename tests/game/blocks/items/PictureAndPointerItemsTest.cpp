@@ -102,7 +102,14 @@ namespace PictureAndPointerItemsTests
             {
                 GraphicsGlTest::SetUp();
                 Game::LightingTables::Initialize();
-                BlockTests::LoadShippedBlocks();
+            }
+
+            // The suite's tests only read the shipped table: one load for all of them.
+            static void SetUpTestSuite() { BlockTests::SharedShippedBlocks::Load(); }
+            void TearDown() override
+            {
+                BlockTests::SharedShippedBlocks::ExpectUnchanged();
+                GraphicsGlTest::TearDown();
             }
 
             template <typename T> static T& Block() { return dynamic_cast<T&>(*BlockRegistry::Block(T::Index)); }

@@ -87,7 +87,7 @@ namespace BlockRowWorldGlTests
 
             void FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1, int more)
             {
-                WorldGlTest::FramesUntilMeshed(camera, target, SkyColor, x0, z0, x1, z1, more);
+                WorldGlTest::FramesUntilMeshed(camera, x0, z0, x1, z1, more);
             }
 
             // The camera in front of the cell (on its -Z side), a little above it, looking at its middle.
@@ -172,8 +172,10 @@ namespace BlockRowWorldGlTests
                 if (CellValue::Content(terrainSubsystem->Terrain()->ReadCell(
                         RowX + 2 * static_cast<int>(i), RowY, RowZ)) != CellValue::Content(values[first + i]))
                     continue;
+                // A frame that is not drawn for the terrain to take the camera's new place, then the one
+                // read back.
                 LookAt(camera, RowX + 2 * static_cast<int>(i));
-                Frame(camera);
+                TerrainStep(camera);
                 shots.push_back({values[first + i], Frame(camera)});
             }
         }

@@ -48,13 +48,12 @@ namespace GameTests
 
         // Frames until the chunks of the cells from (x0, z0) to (x1, z1) have the geometry of their
         // current cells, then two seconds more for the fade-in, in frames of a tenth of a second (the
-        // game clock's longest step), of which the last is read back.
+        // game clock's longest step), of which only the last is drawn and read back.
         std::shared_ptr<Engine::Image> FramesUntilMeshed(Game::Camera& camera, int x0, int z0, int x1, int z1)
         {
-            std::shared_ptr<Engine::Image> image;
             for (int frame = 0; frame < 3000; ++frame)
             {
-                image = Frame(camera);
+                TerrainStep(camera);
                 bool complete = true;
                 for (int x : {x0, x1})
                     for (int z : {z0, z1})
@@ -65,12 +64,12 @@ namespace GameTests
                 if (frame > 10 && complete)
                 {
                     for (int more = 1; more < 20; ++more)
-                        TerrainFrame(camera, target, SkyColor, 0.1f, false);
+                        TerrainStep(camera, 0.1f);
                     return TerrainFrame(camera, target, SkyColor, 0.1f);
                 }
             }
             ADD_FAILURE() << "the chunk never completed";
-            return image;
+            return Frame(camera);
         }
 
         // The triangles the cell's block emits with the neighbours it has now, per subset.

@@ -21,9 +21,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
@@ -37,16 +39,17 @@
 #include "game/generation/PlantGenerationData.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/BlocksTextureSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
-#include "game/subsystems/blocks/textures/BlocksTextureSubsystem.h"
 #include "game/terrain/AtlasTileTrims.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainRenderer.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldVersionManager.h"
@@ -153,14 +156,24 @@ namespace CompactGeometryPictureGlTests
             }
 
             // One frame of the world as a view draws it: the terrain's update, then every drawable; the
-            // picture is read back when asked for.
-            std::shared_ptr<Engine::Image> Frame(Camera& camera, bool readBack, float duration = 1.0f / 60.0f)
+            // picture is read back when asked for. A frame that is not drawn does all the same but the
+            // drawing itself: the terrain's preparation for the view, which sets where the updater
+            // works, builds the chunks nearest the view, hands new geometry to its buffers and moves
+            // the fade-in along.
+            std::shared_ptr<Engine::Image> Frame(Camera& camera, bool readBack, float duration = 1.0f / 60.0f,
+                                                 bool drawn = true)
             {
                 ++Engine::Time::FrameIndex;
                 Engine::Time::FrameDuration = duration;
                 sky->Update(0.0f);
                 terrainSubsystem->Update(0.016f);
                 camera.PrepareForDrawing(std::nullopt);
+                if (!drawn)
+                {
+                    terrainSubsystem->Updater()->PrepareForDrawing(camera);
+                    terrainSubsystem->Renderer()->PrepareForDrawing(camera);
+                    return nullptr;
+                }
                 Engine::GraphicsDevice::RenderTarget(target);
                 Engine::GraphicsDevice::Clear(Color(255, 0, 255, 255), 1.0f, 0);
                 drawing->Draw(camera);
@@ -201,19 +214,19 @@ namespace CompactGeometryPictureGlTests
             // The scene drawn with the geometry of the given kind: frames until every chunk in range has
             // been built that way (the updater rebuilds them when the kind changes), then until all have
             // faded in (at most 2.5 s, in which the fade front passes the whole range), and the one after
-            // that, which is returned.
+            // that, which is the only one drawn and is returned.
             std::shared_ptr<Engine::Image> Draw(Camera& camera, bool compact)
             {
                 ChunkGeometryPass::CompactAllowed = compact;
                 for (int frame = 0; frame < 6000; ++frame)
                 {
-                    Frame(camera, false);
+                    Frame(camera, false, 1.0f / 60.0f, false);
                     if (frame > 2 && ChunksInRangeComplete(camera.ViewPosition()))
                     {
                         // The fade is waited out in frames of a tenth of a second, the game clock's longest
                         // step: a sixth of the frames for the same 2.5 s.
                         for (int more = 1; more < 25 && !ChunksFadedIn(); ++more)
-                            Frame(camera, false, 0.1f);
+                            Frame(camera, false, 0.1f, false);
                         return Frame(camera, true);
                     }
                 }
@@ -356,24 +369,35 @@ namespace CompactGeometryPictureGlTests
         // The first chunk on a grid around the spawn whose own cells, generated apart, hold at least
         // the given number of cells of the given contents; its origin.
         const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-        auto findChunk = [&generator](const std::array<bool, CellValue::ContentMask + 1>& contents, int least)
+        // Each chunk's cells are generated once for both searches, which walk the same grid.
+        std::map<std::pair<int, int>, std::array<int, CellValue::ContentMask + 1>> generated;
+        auto findChunk =
+            [&generator, &generated](const std::array<bool, CellValue::ContentMask + 1>& contents, int least)
         {
             for (int r = 0; r <= 24; ++r)
                 for (int i = -r; i <= r; ++i)
                     for (Engine::Point2 c :
                          {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
                     {
-                        Terrain scratch;
-                        TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
-                        generator.GenerateChunkPass1(*chunk);
-                        generator.GenerateChunkPass2(*chunk);
-                        generator.GenerateChunkPass3(*chunk);
-                        generator.GenerateChunkPass4(*chunk);
+                        const Engine::Point2 coords(c.X * 4 - 8, c.Y * 4 - 6);
+                        auto [at, fresh] = generated.try_emplace({coords.X, coords.Y});
+                        if (fresh)
+                        {
+                            Terrain scratch;
+                            TerrainChunk* chunk = scratch.AllocateChunk(coords.X, coords.Y);
+                            generator.GenerateChunkPass1(*chunk);
+                            generator.GenerateChunkPass2(*chunk);
+                            generator.GenerateChunkPass3(*chunk);
+                            generator.GenerateChunkPass4(*chunk);
+                            at->second.fill(0);
+                            for (int value : chunk->Cells)
+                                ++at->second[static_cast<std::size_t>(CellValue::Content(value))];
+                        }
                         int count = 0;
-                        for (int value : chunk->Cells)
-                            count += contents[static_cast<std::size_t>(CellValue::Content(value))] ? 1 : 0;
+                        for (std::size_t content = 0; content < contents.size(); ++content)
+                            count += contents[content] ? at->second[content] : 0;
                         if (count >= least)
-                            return std::optional<Engine::Point2>(Engine::Point2(chunk->Origin.X, chunk->Origin.Y));
+                            return std::optional<Engine::Point2>(Engine::Point2(coords.X * 16, coords.Y * 16));
                     }
             return std::optional<Engine::Point2>();
         };

@@ -99,22 +99,21 @@ namespace TerrainWorldGlTests
             std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
 
             // Frames until every chunk within the visibility range is complete, then two seconds more so
-            // that they have faded in; the frame count stays bounded.
+            // that they have faded in, of which only the last is drawn; the frame count stays bounded.
             std::shared_ptr<Engine::Image> FramesUntilComplete(Camera& camera)
             {
-                std::shared_ptr<Engine::Image> image;
                 for (int frame = 0; frame < 5000; ++frame)
                 {
-                    image = Frame(camera);
+                    TerrainStep(camera);
                     if (frame > 0 && AllVisibleChunksComplete(camera))
                     {
-                        for (int more = 0; more < 120; ++more)
-                            image = Frame(camera);
-                        return image;
+                        for (int more = 1; more < 120; ++more)
+                            TerrainStep(camera);
+                        return Frame(camera);
                     }
                 }
                 ADD_FAILURE() << "the chunks around the camera never completed";
-                return image;
+                return Frame(camera);
             }
 
             // Every chunk whose centre lies within the visibility range of the camera exists and is complete.

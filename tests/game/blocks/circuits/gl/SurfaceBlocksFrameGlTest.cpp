@@ -43,7 +43,7 @@ namespace SurfaceBlocksFrameGlTests
         constexpr int y = 120, z = 8;
         GameTests::TestCamera camera(0, Vector3(5.5f, y + 2.5f, z - 6.5f), Vector3(5.5f, y + 1.0f, z + 0.5f),
                                      Vector3(0, 1, 0), 1.0f, 1.0f);
-        FramesUntilMeshed(camera, target, SkyColor, 2, z - 1, 9, z + 1, 30);
+        FramesUntilMeshed(camera, 2, z - 1, 9, z + 1, 30);
         // Placed as a player standing where the camera is, looking along +Z, places them.
         CircuitBlockTests::Placer placer(Pi);
         auto place = [&](int item, int x, int cy, int cz, int face)
@@ -70,7 +70,7 @@ namespace SurfaceBlocksFrameGlTests
         EXPECT_EQ(CellValue::Content(terrain->ReadCell(2, y + 1, z)), WallSurfaceABlock::Index);
         EXPECT_EQ(StandingSurfaceBlockBase::GetRotation(CellValue::Data(terrain->ReadCell(8, y + 1, z))), 4);
         EXPECT_TRUE(StandingSurfaceBlockBase::GetIsUpsideDown(CellValue::Data(terrain->ReadCell(5, y + 1, z))));
-        FramesUntilMeshed(camera, target, SkyColor, 2, z - 1, 9, z + 1, 4);
+        FramesUntilMeshed(camera, 2, z - 1, 9, z + 1, 4);
         auto image = TerrainFrame(camera, target, SkyColor);
         target->Dispose();
         {

@@ -300,7 +300,7 @@ namespace DesignBlockWorldGlTests
                     Engine::Vector3(x0 + 3.5f, FloorY + 0.6f, z + 0.5f), Engine::Vector3(0, 1, 0));
         for (int r = 0; r < 4; ++r)
             terrainSubsystem->ChangeCell(x0 + 2 * r, FloorY, z, Granite);
-        FramesUntilMeshed(camera, target, SkyColor, x0, z, x0 + 6, z, 60);
+        FramesUntilMeshed(camera, x0, z, x0 + 6, z, 60);
         TerrainFrame(camera, target, SkyColor);
         const auto bare = TerrainFrame(camera, target, SkyColor);
         // Four chairs, turned 0..3, two cells apart along +x.
@@ -309,7 +309,7 @@ namespace DesignBlockWorldGlTests
             terrainSubsystem->ChangeCell(x0 + 2 * r, FloorY, z, Granite);
             terrainSubsystem->ChangeCell(x0 + 2 * r, FloorY + 1, z, ValueOf(*chair, r));
         }
-        FramesUntilMeshed(camera, target, SkyColor, x0, z, x0 + 6, z, 4);
+        FramesUntilMeshed(camera, x0, z, x0 + 6, z, 4);
         TerrainFrame(camera, target, SkyColor);
         const auto shot = TerrainFrame(camera, target, SkyColor);
         {

@@ -169,7 +169,7 @@ namespace ShadowGlTests
 
     TEST_F(ShadowGlTest, ShadowsDarkenTheMeshedFloor)
     {
-        FramesUntilMeshed(pictureCamera, pictureTarget, Color(0, 0, 0, 255), -8, -8, 23, 23, 2);
+        FramesUntilMeshed(pictureCamera, -8, -8, 23, 23, 2);
         pictureCamera.SetupView(Vector3(4.5f, 68, 12.5f), Vector3(0, -0.55f, -1), Vector3(0, 1, 0));
         auto frame = [&](bool withShadows)
         {

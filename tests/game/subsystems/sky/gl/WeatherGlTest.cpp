@@ -527,7 +527,7 @@ namespace WeatherGlTests
         for (const Case& c : cases)
         {
             pictureCamera.SetupView(c.Eye, c.Direction, Vector3(0, 1, 0));
-            FramesUntilMeshed(pictureCamera, pictureTarget, Color(0, 0, 0, 255), -16, -16, 31, 31, 2);
+            FramesUntilMeshed(pictureCamera, -16, -16, 31, 31, 2);
             std::shared_ptr<Engine::Image> image;
             int splashes = 0;
             for (int frame = 0; frame < 240; ++frame)

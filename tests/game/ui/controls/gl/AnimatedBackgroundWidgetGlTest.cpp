@@ -50,6 +50,17 @@ namespace AnimatedBackgroundWidgetGlTests
                 return DrawTree(*root, Color(255, 0, 255, 255));
             }
 
+            // The same frame drawn, its picture not read back.
+            void DrawOnlyAt(double time)
+            {
+                Engine::Time::FrameStartTime = time;
+                Engine::GraphicsDevice::RenderTarget(target);
+                Engine::GraphicsDevice::Clear(Color(255, 0, 255, 255), 1.0f);
+                Game::WidgetBase::LayoutWidgetsHierarchy(*root, Vector2(600, 340));
+                Game::WidgetBase::DrawWidgetsHierarchy(*root);
+                Engine::GraphicsDevice::RenderTarget(nullptr);
+            }
+
             std::shared_ptr<CanvasWidget> root = std::make_shared<CanvasWidget>();
             std::shared_ptr<AnimatedBackgroundWidget> background;
             double savedStart = 0.0;
@@ -104,8 +115,7 @@ namespace AnimatedBackgroundWidgetGlTests
         Engine::Time::FrameDuration = 0.1f;
         for (int i = 0; i < 300; ++i)
         {
-            Engine::Time::FrameStartTime = 12.0 + 0.1 * i;
-            DrawAt(Engine::Time::FrameStartTime);
+            DrawOnlyAt(12.0 + 0.1 * i);
             Vector2 offset = background->TextureOffset();
             ASSERT_LT(std::abs(offset.X), 1.0f);
             ASSERT_LT(std::abs(offset.Y), 1.0f);

@@ -55,6 +55,18 @@ namespace Game
                                        geometry.AlphaTestSubsetsByFace);
     }
 
+    bool TintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
+                                    int z) const
+    {
+        if (!BlockType::FaceShows(context, face, value, neighbourValue, x, y, z))
+            return false;
+        const int content = CellValue::Content(neighbourValue);
+        if (!context || content == CellValue::Content(value) || content == Contents::Air || !context->JoinsLeafKinds())
+            return true;
+        const auto* leaves = dynamic_cast<const TintedCubeBlock*>(BlockRegistry::Block(neighbourValue));
+        return !leaves || IsBare(value) != leaves->IsBare(neighbourValue);
+    }
+
     SeasonalTintedCubeBlock::SeasonalTintedCubeBlock(const BlockTintMap& tintMap, Engine::Color colorA,
                                                      Engine::Color colorB, float p0, float p1, float p2, float p3,
                                                      float state1Brightness)
@@ -128,13 +140,16 @@ namespace Game
     bool SeasonalTintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x,
                                             int y, int z) const
     {
-        if (!BlockType::FaceShows(context, face, value, neighbourValue, x, y, z))
+        if (!TintedCubeBlock::FaceShows(context, face, value, neighbourValue, x, y, z))
             return false;
         if (CellValue::Content(neighbourValue) != CellValue::Content(value))
             return true;
-        bool bare = GetState(CellValue::Data(value)) == 2;
-        bool neighbourBare = GetState(CellValue::Data(neighbourValue)) == 2;
-        return bare != neighbourBare;
+        return IsBare(value) != IsBare(neighbourValue);
+    }
+
+    bool SeasonalTintedCubeBlock::IsBare(int value) const
+    {
+        return GetState(CellValue::Data(value)) == 2;
     }
 
     BlockPlacement SeasonalTintedCubeBlock::GetRemovalResult(TerrainSubsystem* terrain, MinerComponent* miner,

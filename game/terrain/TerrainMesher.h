@@ -204,8 +204,8 @@ namespace Game
         std::vector<CircuitPath> connections;
         std::array<CornerLights, 6> cornerLights{};
         std::array<bool, 6> faceFlags{};
-        const AtlasTileTrims* spriteTrims = nullptr;
         bool joinLeafKinds = false;
+        const AtlasTileTrims* spriteTrims = nullptr;
         Engine::Point3 cornerLightCacheKey;
         // The mesher that merges on this thread: the main thread's emitters (the crack overlay, the
         // target highlight) share the updater's mesher and never merge. The open runs by face and the

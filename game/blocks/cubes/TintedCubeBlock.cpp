@@ -58,10 +58,13 @@ namespace Game
     bool TintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
                                     int z) const
     {
+        // Air, the commonest neighbour of a face that shows, hides none.
+        const int content = CellValue::Content(neighbourValue);
+        if (content == Contents::Air && static_cast<unsigned>(face) < 6u)
+            return true;
         if (!BlockType::FaceShows(context, face, value, neighbourValue, x, y, z))
             return false;
-        const int content = CellValue::Content(neighbourValue);
-        if (!context || content == CellValue::Content(value) || content == Contents::Air || !context->JoinsLeafKinds())
+        if (!context || content == CellValue::Content(value) || !context->JoinsLeafKinds())
             return true;
         const auto* leaves = dynamic_cast<const TintedCubeBlock*>(BlockRegistry::Block(neighbourValue));
         return !leaves || IsBare(value) != leaves->IsBare(neighbourValue);
@@ -140,11 +143,11 @@ namespace Game
     bool SeasonalTintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x,
                                             int y, int z) const
     {
-        if (!TintedCubeBlock::FaceShows(context, face, value, neighbourValue, x, y, z))
-            return false;
         if (CellValue::Content(neighbourValue) != CellValue::Content(value))
-            return true;
-        return IsBare(value) != IsBare(neighbourValue);
+            return TintedCubeBlock::FaceShows(context, face, value, neighbourValue, x, y, z);
+        if (!BlockType::FaceShows(context, face, value, neighbourValue, x, y, z))
+            return false;
+        return (GetState(CellValue::Data(value)) == 2) != (GetState(CellValue::Data(neighbourValue)) == 2);
     }
 
     bool SeasonalTintedCubeBlock::IsBare(int value) const

@@ -128,7 +128,9 @@ namespace Game
         std::uint32_t hashes[TerrainChunkGeometry::SliceCount];
         std::fill(std::begin(hashes), std::end(hashes),
                   ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset) +
-                      (IsCompact() ? 1u + SpriteTrimsHash() * 2u : 0u));
+                      (IsCompact() ? 1u + SpriteTrimsHash() * 2u +
+                                         (JoinedLeavesAllowed.load(std::memory_order_relaxed) ? 0x9E3779B9u : 0u)
+                                   : 0u));
 
         // Row by row along x, the order the columns lie in a chunk's cells; each column adds its own
         // part to the sums, so the order does not change them.
@@ -213,6 +215,7 @@ namespace Game
         // The sprite trims stay alive for the pass and are left unset after it.
         const std::shared_ptr<const AtlasTileTrims> trims = compact ? CurrentTrims() : nullptr;
         mesher.SpriteTrims(trims.get());
+        mesher.JoinLeafKinds(compact && JoinedLeavesAllowed.load(std::memory_order_relaxed));
         struct MergeScope
         {
             TerrainMesher& Mesher;
@@ -220,6 +223,7 @@ namespace Game
             {
                 Mesher.EndMergedSlice();
                 Mesher.SpriteTrims(nullptr);
+                Mesher.JoinLeafKinds(false);
             }
         } mergeScope{mesher};
         // For the side links: every slice above the highest top is open, every one below the lowest

@@ -45,6 +45,12 @@ namespace Game
         // The hash of the trims compact slices are built with now; 0 for whole quads.
         std::uint32_t SpriteTrimsHash();
 
+        // Whether compact slices leave out the faces between leaves of two kinds where the leaves of
+        // one kind leave them out (TintedCubeBlock::FaceShows): a crown of pine and spruce is one
+        // mass, as a crown of one of them is. Part of every slice's hash; JoinedLeavesAllowed turns it
+        // off for every pass (the picture tests compare both ways).
+        static inline std::atomic<bool> JoinedLeavesAllowed{true};
+
         // Counts over all calls, for the updater's statistics.
         long long SlicesGenerated = 0;
         long long SlicesSkipped = 0;

@@ -110,6 +110,10 @@ namespace Game
         // The trims of the atlas the slices are drawn with, for the crossed sprites of merged slices;
         // null: whole quads. Kept by the caller while slices are built; read only by the merging thread.
         void SpriteTrims(const AtlasTileTrims* value) { spriteTrims = value; }
+        // Whether the leaves of different kinds hide the faces between them as one kind's cells do,
+        // in merged slices only: set by the caller while slices are built.
+        void JoinLeafKinds(bool value) { joinLeafKinds = value; }
+        bool JoinsLeafKinds() const { return joinLeafKinds && mergingMesher == this; }
         void GenerateMeshVertices(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
                                   const std::optional<Engine::Matrix>& transform, TerrainGeometrySubset& subset);
         // faceMap: 6 entries or null.
@@ -200,6 +204,7 @@ namespace Game
         std::vector<CircuitPath> connections;
         std::array<CornerLights, 6> cornerLights{};
         std::array<bool, 6> faceFlags{};
+        bool joinLeafKinds = false;
         const AtlasTileTrims* spriteTrims = nullptr;
         Engine::Point3 cornerLightCacheKey;
         // The mesher that merges on this thread: the main thread's emitters (the crack overlay, the

@@ -252,6 +252,13 @@ namespace Game
             lastSpriteTrimsHash = trimsHash;
             DowngradeAllChunksState(7, false);
         }
+        // Leaves of two kinds joined or not (the picture tests compare both ways).
+        if (bool joined = ChunkGeometryPass::JoinedLeavesAllowed.load(std::memory_order_relaxed);
+            joined != lastJoinedLeaves)
+        {
+            lastJoinedLeaves = joined;
+            DowngradeAllChunksState(7, false);
+        }
 
         if (SettingsManager::TerrainUpdateSwitch())
         {

@@ -176,6 +176,8 @@ namespace Game
         BlocksTextureSubsystem* blocksTexture = nullptr;
         std::shared_ptr<void> trimmedAtlasImage;
         std::uint32_t lastSpriteTrimsHash = 0;
+        // Whether the slices were last built with the leaves of two kinds joined.
+        bool lastJoinedLeaves = true;
         int synchronousUpdateFrame = -1;
         std::uint64_t settingChangedToken = 0;
         bool disposed = false;

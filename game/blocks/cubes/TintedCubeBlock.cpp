@@ -55,6 +55,21 @@ namespace Game
                                        geometry.AlphaTestSubsetsByFace);
     }
 
+    bool TintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
+                                    int z) const
+    {
+        // Air, the commonest neighbour of a face that shows, hides none.
+        const int content = CellValue::Content(neighbourValue);
+        if (content == Contents::Air && static_cast<unsigned>(face) < 6u)
+            return true;
+        if (!BlockType::FaceShows(context, face, value, neighbourValue, x, y, z))
+            return false;
+        if (!context || content == CellValue::Content(value) || !context->JoinsLeafKinds())
+            return true;
+        const auto* leaves = dynamic_cast<const TintedCubeBlock*>(BlockRegistry::Block(neighbourValue));
+        return !leaves || IsBare(value) != leaves->IsBare(neighbourValue);
+    }
+
     SeasonalTintedCubeBlock::SeasonalTintedCubeBlock(const BlockTintMap& tintMap, Engine::Color colorA,
                                                      Engine::Color colorB, float p0, float p1, float p2, float p3,
                                                      float state1Brightness)
@@ -128,13 +143,16 @@ namespace Game
     bool SeasonalTintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x,
                                             int y, int z) const
     {
+        if (CellValue::Content(neighbourValue) != CellValue::Content(value))
+            return TintedCubeBlock::FaceShows(context, face, value, neighbourValue, x, y, z);
         if (!BlockType::FaceShows(context, face, value, neighbourValue, x, y, z))
             return false;
-        if (CellValue::Content(neighbourValue) != CellValue::Content(value))
-            return true;
-        bool bare = GetState(CellValue::Data(value)) == 2;
-        bool neighbourBare = GetState(CellValue::Data(neighbourValue)) == 2;
-        return bare != neighbourBare;
+        return (GetState(CellValue::Data(value)) == 2) != (GetState(CellValue::Data(neighbourValue)) == 2);
+    }
+
+    bool SeasonalTintedCubeBlock::IsBare(int value) const
+    {
+        return GetState(CellValue::Data(value)) == 2;
     }
 
     BlockPlacement SeasonalTintedCubeBlock::GetRemovalResult(TerrainSubsystem* terrain, MinerComponent* miner,

@@ -27,6 +27,13 @@ namespace Game
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override;
+        // Where the mesher joins the kinds of leaves (TerrainMesher::JoinsLeafKinds), a face towards
+        // leaves of another kind shows only between a bare cell and a leafy one, as between two cells
+        // of one kind.
+        bool FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
+                       int z) const override;
+        // Whether the cell has lost its leaves for the season (only seasonal leaves do).
+        virtual bool IsBare(int) const { return false; }
     };
 
     // A tinted cube whose look cycles through four states with the season: 0 the tint of the
@@ -66,6 +73,7 @@ namespace Game
         // Between two cells of this content only the face between a bare and a leafy cell shows.
         bool FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
                        int z) const override;
+        bool IsBare(int value) const override;
         // A cell turned far enough is shaken bare instead of removed.
         BlockPlacement GetRemovalResult(TerrainSubsystem* terrain, MinerComponent* miner, int value, int toolValue,
                                         const TerrainRaycastHit& hit) const override;

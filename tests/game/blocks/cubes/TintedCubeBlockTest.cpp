@@ -9,6 +9,9 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
+#include "game/terrain/ChunkGeometryPass.h"
+#include "game/terrain/ChunkLightPass.h"
+#include "game/terrain/TerrainChunk.h"
 #include "tests/game/blocks/BlockTerrainTest.h"
 
 namespace TintedCubeBlockTests
@@ -209,6 +212,92 @@ namespace TintedCubeBlockTests
         EXPECT_TRUE(values.count(Game::TwigBlock::Index));
         EXPECT_TRUE(values.count(spruce));
         EXPECT_EQ(needlesBlock.EnumerateCatalogValues(), (std::vector<int>{spruce}));
+    }
+
+    TEST_F(TintedCubeBlockTest, CompactSlicesJoinTheKindsOfLeavesAndShowWhatADugCellUncovers)
+    {
+        // Spruce and pine needles side by side, green oak leaves beside the spruce and bare oak twigs
+        // beside the pine and the green oak; and across the chunk's +X edge spruce beside pine.
+        const int spruce = Game::SpruceLeavesBlock::Index, pine = Game::PineLeavesBlock::Index;
+        const int oak = Game::OakLeavesBlock::Index;
+        Set(5, 10, 5, spruce);
+        Set(6, 10, 5, pine);
+        Set(5, 10, 6, oak, Seasonal(0, 0));
+        Set(6, 10, 6, oak, Seasonal(2, 0));
+        Set(15, 10, 9, spruce);
+        Set(16, 10, 9, pine);
+        Game::ChunkLightPass light(terrain);
+        Game::ChunkGeometryPass pass(terrain, mesher);
+        Game::TerrainChunk& chunk = *terrain.ChunkAtCoords(0, 0);
+        auto build = [&]
+        {
+            for (int cx = -1; cx <= 1; ++cx)
+                for (int cz = -1; cz <= 1; ++cz)
+                    light.GenerateChunkSunLightAndHeight(*terrain.ChunkAtCoords(cx, cz), 15);
+            pass.CalculateChunkSliceContentsHashes(chunk);
+            pass.GenerateChunkVertices(chunk, 0);
+            pass.GenerateChunkVertices(chunk, 1);
+        };
+        // The cut-out faces of the chunk lying in the plane x = at (axis 0) or z = at (axis 2) over the
+        // layer y 10 and the cell of the other axis from low to low + 1.
+        auto faces = [&](int axis, float at, float low)
+        {
+            const Game::TerrainGeometrySubset& subset = *chunk.Geometry->Slices[0]->SubsetAlphaTest;
+            int triangles = 0;
+            for (int i = 0; i + 2 < subset.Indices->Count(); i += 3)
+            {
+                bool in = true;
+                for (int k = 0; k < 3; ++k)
+                {
+                    const Game::TerrainVertex& v = (*subset.Vertices)[(*subset.Indices)[i + k]];
+                    const float a = axis == 0 ? v.X : v.Z, b = axis == 0 ? v.Z : v.X;
+                    in = in && a == at && v.Y >= 10.0f && v.Y <= 11.0f && b >= low && b <= low + 1.0f;
+                }
+                triangles += in ? 1 : 0;
+            }
+            return triangles / 2;
+        };
+        struct Restore
+        {
+            ~Restore() { Game::ChunkGeometryPass::JoinedLeavesAllowed = true; }
+        } restore;
+        struct Case
+        {
+            const char* Between;
+            int Axis;
+            float At, Low;
+            int Joined, Apart, Dug;
+        };
+        // Dug: the pines gone; the faces they hid show from the cells left.
+        const Case cases[] = {
+            {"spruce and pine", 0, 6.0f, 5.0f, 0, 2, 1},
+            {"spruce and green oak", 2, 6.0f, 5.0f, 0, 2, 0},
+            {"pine and bare oak", 2, 6.0f, 6.0f, 2, 2, 1},
+            {"green and bare oak", 0, 6.0f, 6.0f, 2, 2, 2},
+            {"spruce and pine across the chunk's edge", 0, 16.0f, 9.0f, 0, 1, 1},
+        };
+        build();
+        for (const Case& c : cases)
+            EXPECT_EQ(faces(c.Axis, c.At, c.Low), c.Joined) << c.Between;
+        // Not joined, and in slices of a quad per cell face: every kind shows its faces to the others.
+        Game::ChunkGeometryPass::JoinedLeavesAllowed = false;
+        build();
+        for (const Case& c : cases)
+            EXPECT_EQ(faces(c.Axis, c.At, c.Low), c.Apart) << c.Between << ", not joined";
+        Game::ChunkGeometryPass::JoinedLeavesAllowed = true;
+        pass.Compact = false;
+        build();
+        for (const Case& c : cases)
+            EXPECT_EQ(faces(c.Axis, c.At, c.Low), c.Apart) << c.Between << ", a quad per cell face";
+        pass.Compact = true;
+        build();
+        for (const Case& c : cases)
+            EXPECT_EQ(faces(c.Axis, c.At, c.Low), c.Joined) << c.Between << ", joined again";
+        Set(6, 10, 5, Game::Contents::Air);
+        Set(16, 10, 9, Game::Contents::Air);
+        build();
+        for (const Case& c : cases)
+            EXPECT_EQ(faces(c.Axis, c.At, c.Low), c.Dug) << c.Between << ", the pines dug out";
     }
 
     TEST_F(TintedCubeBlockTest, GrassTopCornersTakeTheClimateOfTheirCells)

@@ -10,6 +10,9 @@
 // whole quads instead, every scene must come out the same but for the odd silhouette pixel of a sprite
 // so far off or seen so nearly edge-on that the atlas's small mipmap levels draw it (at most 0.05 % of
 // the pixels; the terrain samples the nearest level, and those blocks reach past the trimmed quad).
+// The compact geometry also leaves out the faces between leaves of two kinds, as between two cells of
+// one kind: against the compact geometry that keeps them, every scene must keep to the same tolerance,
+// with no more triangles. A leaf dug out in the game shows the faces of the other leaves behind it.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,7 @@
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/Contents.h"
+#include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/shell/SettingsManager.h"
@@ -147,6 +151,7 @@ namespace CompactGeometryPictureGlTests
             {
                 ChunkGeometryPass::CompactAllowed = true;
                 ChunkGeometryPass::TrimsAllowed = true;
+                ChunkGeometryPass::JoinedLeavesAllowed = true;
                 TerrainRenderer::LeaveOutHiddenSlices = true;
                 CloseWorld();
                 target->Dispose();
@@ -285,9 +290,32 @@ namespace CompactGeometryPictureGlTests
                 auto unwalked = Draw(camera, true);
                 int trianglesUnwalked = TerrainRenderer::ChunkTrianglesDrawn;
                 TerrainRenderer::LeaveOutHiddenSlices = true;
+                // The same with the faces between leaves of two kinds kept (the still scene draws the
+                // same frame again, as the face-per-cell frames show, so that one frame serves as both
+                // references).
+                ChunkGeometryPass::JoinedLeavesAllowed = false;
+                auto apart = Draw(camera, true);
+                int trianglesApart = TerrainRenderer::ChunkTrianglesDrawn;
+                ChunkGeometryPass::JoinedLeavesAllowed = true;
                 auto again = Draw(camera, false);
-                if (!before || !compact || !whole || !unwalked || !again)
+                if (!before || !compact || !whole || !unwalked || !apart || !again)
                     return nullptr;
+                {
+                    PictureDifference d = Compare(*apart, *compact, *apart);
+                    int changed = 0;
+                    for (int y = 0; y < Height; ++y)
+                        for (int x = 0; x < Width; ++x)
+                            changed += ChannelDistance(compact->GetPixel(x, y), apart->GetPixel(x, y)) > 0;
+                    Save(*apart, name + "_leaves_apart.png");
+                    std::printf("%s: leaves of two kinds joined: %.3f %% of the pixels changed (%d differ at all), "
+                                "PSNR %.2f dB; terrain triangles %d with their faces between, %d "
+                                "without\n",
+                                name.c_str(), 100.0 * d.ChangedShare, changed, d.StablePsnr, trianglesApart,
+                                trianglesCompact);
+                    EXPECT_LE(d.ChangedShare, 0.005) << name;
+                    EXPECT_GE(d.StablePsnr, 40.0) << name;
+                    EXPECT_LE(trianglesCompact, trianglesApart) << name;
+                }
                 int trimChanged = 0;
                 for (int y = 0; y < Height; ++y)
                     for (int x = 0; x < Width; ++x)
@@ -462,5 +490,131 @@ namespace CompactGeometryPictureGlTests
         EXPECT_DOUBLE_EQ(shipped, CutOutArea());
         EXPECT_LT(shipped, whole);
         packTexture->Dispose();
+    }
+} // namespace CompactGeometryPictureGlTests
+
+namespace CompactGeometryPictureGlTests
+{
+    TEST_F(CompactGeometryPictureGlTest, ALeafDugOutShowsTheLeavesOfAnotherKindBehindIt)
+    {
+        std::array<bool, CellValue::ContentMask + 1> leaves{};
+        for (int kind = 0; kind < 6; ++kind)
+            leaves[static_cast<std::size_t>(CellValue::Content(PlantGenerationData::LeafValue(kind)))] = true;
+        auto green = [&](int value)
+        {
+            const int content = CellValue::Content(value);
+            if (!leaves[static_cast<std::size_t>(content)])
+                return false;
+            const auto* seasonal = dynamic_cast<const SeasonalTintedCubeBlock*>(BlockRegistry::Block(value));
+            return !seasonal || !seasonal->IsBare(value);
+        };
+        // Two green cells of leaves of two kinds side by side along x in the chunk's cells from lx to 15
+        // (and the next chunk's, when they are read from the world); the first of them.
+        auto findPair = [&](const Terrain& cells, const TerrainChunk& chunk, int lx0)
+        {
+            for (int lx = lx0; lx < 16; ++lx)
+                for (int lz = 0; lz < 16; ++lz)
+                    for (int y = 1; y < 255; ++y)
+                    {
+                        const int x = chunk.Origin.X + lx, z = chunk.Origin.Y + lz;
+                        if (!cells.ChunkAtCell(x + 1, z))
+                            continue;
+                        const int a = cells.ReadCell(x, y, z), b = cells.ReadCell(x + 1, y, z);
+                        if (green(a) && green(b) && CellValue::Content(a) != CellValue::Content(b))
+                            return std::optional<Engine::Point3>(Engine::Point3(x, y, z));
+                    }
+            return std::optional<Engine::Point3>();
+        };
+        // The first chunk on a grid around the spawn whose own cells, generated apart, hold such a pair:
+        // the view from 20 cells to its -X side, 10 above the pair.
+        const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
+        std::optional<Engine::Point3> found;
+        for (int r = 0; r <= 24 && !found; ++r)
+            for (int i = -r; i <= r && !found; ++i)
+                for (Engine::Point2 c :
+                     {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
+                {
+                    Terrain scratch;
+                    TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
+                    generator.GenerateChunkPass1(*chunk);
+                    generator.GenerateChunkPass2(*chunk);
+                    generator.GenerateChunkPass3(*chunk);
+                    generator.GenerateChunkPass4(*chunk);
+                    if ((found = findPair(scratch, *chunk, 0)))
+                        break;
+                }
+        ASSERT_TRUE(found);
+        const Vector3 at(static_cast<float>(found->X) + 0.5f, static_cast<float>(found->Y) + 0.5f,
+                         static_cast<float>(found->Z) + 0.5f);
+        const Vector3 eye = at + Vector3(-20.0f, 10.0f, 0.0f);
+        GameTests::TestCamera camera(0, eye, at, Vector3(0, 1, 0), 1.0f,
+                                     static_cast<float>(Width) / static_cast<float>(Height));
+        auto joined = Draw(camera, true);
+        const int trianglesJoined = TerrainRenderer::ChunkTrianglesDrawn;
+        // The view of mixed leaves keeps to the tolerance against the faces between them kept.
+        ChunkGeometryPass::JoinedLeavesAllowed = false;
+        auto apart = Draw(camera, true);
+        const int trianglesApart = TerrainRenderer::ChunkTrianglesDrawn;
+        ChunkGeometryPass::JoinedLeavesAllowed = true;
+        ASSERT_TRUE(joined && apart);
+        Save(*joined, "compact_mixed_leaves_joined.png");
+        Save(*apart, "compact_mixed_leaves_apart.png");
+        PictureDifference d = Compare(*apart, *joined, *apart);
+        int changed = 0;
+        for (int py = 0; py < Height; ++py)
+            for (int px = 0; px < Width; ++px)
+                changed += ChannelDistance(joined->GetPixel(px, py), apart->GetPixel(px, py)) > 0;
+        std::printf("mixed leaves near %.0f %.0f %.0f: %.3f %% of the pixels changed (%d differ at all), "
+                    "PSNR %.2f dB; terrain triangles %d with the faces between two kinds, %d without\n",
+                    at.X, at.Y, at.Z, 100.0 * d.ChangedShare, changed, d.StablePsnr, trianglesApart, trianglesJoined);
+        EXPECT_LE(d.ChangedShare, 0.005);
+        EXPECT_GE(d.StablePsnr, 40.0);
+        EXPECT_LT(trianglesJoined, trianglesApart);
+        ASSERT_TRUE(Draw(camera, true));
+        // In the world, a pair across a chunk's +X edge near the view if there is one, else that one.
+        std::optional<Engine::Point3> pair;
+        for (TerrainChunk* chunk : *terrain->AllChunks())
+        {
+            const float dx = static_cast<float>(chunk->Origin.X + 8) - eye.X;
+            const float dz = static_cast<float>(chunk->Origin.Y + 8) - eye.Z;
+            if (!pair && dx * dx + dz * dz <= (Range - 24.0f) * (Range - 24.0f))
+                pair = findPair(*terrain, *chunk, 15);
+        }
+        if (!pair)
+        {
+            const int a = terrain->ReadCell(found->X, found->Y, found->Z);
+            const int b = terrain->ReadCell(found->X + 1, found->Y, found->Z);
+            ASSERT_TRUE(green(a) && green(b) && CellValue::Content(a) != CellValue::Content(b));
+            pair = found;
+        }
+        ASSERT_TRUE(pair);
+        const int x = pair->X, y = pair->Y, z = pair->Z;
+        std::printf("leaves of two kinds at %d %d %d and %d %d %d\n", x, y, z, x + 1, y, z);
+        // The cut-out faces of the first cell's chunk in the plane between the two cells.
+        auto faces = [&]
+        {
+            const TerrainChunk* chunk = terrain->ChunkAtCell(x, z);
+            const TerrainGeometrySubset& subset =
+                *chunk->Geometry->Slices[static_cast<std::size_t>(y / 16)]->SubsetAlphaTest;
+            int triangles = 0;
+            for (int i = 0; i + 2 < subset.Indices->Count(); i += 3)
+            {
+                bool in = true;
+                for (int k = 0; k < 3; ++k)
+                {
+                    const TerrainVertex& v = (*subset.Vertices)[(*subset.Indices)[i + k]];
+                    const float vx = v.X, vz = v.Z;
+                    in = in && vx == static_cast<float>(x + 1) && v.Y >= static_cast<float>(y) &&
+                         v.Y <= static_cast<float>(y + 1) && vz >= static_cast<float>(z) &&
+                         vz <= static_cast<float>(z + 1);
+                }
+                triangles += in ? 1 : 0;
+            }
+            return triangles / 2;
+        };
+        EXPECT_EQ(faces(), 0);
+        terrainSubsystem->ChangeCell(x + 1, y, z, CellValue::Make(Contents::Air, 0, 0));
+        ASSERT_TRUE(Draw(camera, true));
+        EXPECT_EQ(faces(), 1);
     }
 } // namespace CompactGeometryPictureGlTests

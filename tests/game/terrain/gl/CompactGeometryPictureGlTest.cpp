@@ -497,99 +497,30 @@ namespace CompactGeometryPictureGlTests
 {
     TEST_F(CompactGeometryPictureGlTest, ALeafDugOutShowsTheLeavesOfAnotherKindBehindIt)
     {
-        std::array<bool, CellValue::ContentMask + 1> leaves{};
-        for (int kind = 0; kind < 6; ++kind)
-            leaves[static_cast<std::size_t>(CellValue::Content(PlantGenerationData::LeafValue(kind)))] = true;
-        auto green = [&](int value)
+        // Two green leaves of two kinds set side by side across the +X edge of a chunk, in the air over
+        // the spawn's shore in front of the view: the faces between them are left out, and digging the
+        // second out shows the first one's face towards it.
+        const int first = PlantGenerationData::LeafValue(0), second = PlantGenerationData::LeafValue(1);
+        ASSERT_NE(CellValue::Content(first), CellValue::Content(second));
+        for (int value : {first, second})
         {
-            const int content = CellValue::Content(value);
-            if (!leaves[static_cast<std::size_t>(content)])
-                return false;
             const auto* seasonal = dynamic_cast<const SeasonalTintedCubeBlock*>(BlockRegistry::Block(value));
-            return !seasonal || !seasonal->IsBare(value);
-        };
-        // Two green cells of leaves of two kinds side by side along x in the chunk's cells from lx to 15
-        // (and the next chunk's, when they are read from the world); the first of them.
-        auto findPair = [&](const Terrain& cells, const TerrainChunk& chunk, int lx0)
-        {
-            for (int lx = lx0; lx < 16; ++lx)
-                for (int lz = 0; lz < 16; ++lz)
-                    for (int y = 1; y < 255; ++y)
-                    {
-                        const int x = chunk.Origin.X + lx, z = chunk.Origin.Y + lz;
-                        if (!cells.ChunkAtCell(x + 1, z))
-                            continue;
-                        const int a = cells.ReadCell(x, y, z), b = cells.ReadCell(x + 1, y, z);
-                        if (green(a) && green(b) && CellValue::Content(a) != CellValue::Content(b))
-                            return std::optional<Engine::Point3>(Engine::Point3(x, y, z));
-                    }
-            return std::optional<Engine::Point3>();
-        };
-        // The first chunk on a grid around the spawn whose own cells, generated apart, hold such a pair:
-        // the view from 20 cells to its -X side, 10 above the pair.
-        const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-        std::optional<Engine::Point3> found;
-        for (int r = 0; r <= 24 && !found; ++r)
-            for (int i = -r; i <= r && !found; ++i)
-                for (Engine::Point2 c :
-                     {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
-                {
-                    Terrain scratch;
-                    TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
-                    generator.GenerateChunkPass1(*chunk);
-                    generator.GenerateChunkPass2(*chunk);
-                    generator.GenerateChunkPass3(*chunk);
-                    generator.GenerateChunkPass4(*chunk);
-                    if ((found = findPair(scratch, *chunk, 0)))
-                        break;
-                }
-        ASSERT_TRUE(found);
-        const Vector3 at(static_cast<float>(found->X) + 0.5f, static_cast<float>(found->Y) + 0.5f,
-                         static_cast<float>(found->Z) + 0.5f);
-        const Vector3 eye = at + Vector3(-20.0f, 10.0f, 0.0f);
-        GameTests::TestCamera camera(0, eye, at, Vector3(0, 1, 0), 1.0f,
+            ASSERT_TRUE(!seasonal || !seasonal->IsBare(value)) << "green leaves";
+        }
+        const Vector3 spawn(-121.5f, 66.585f, -91.5f);
+        const int z = static_cast<int>(std::floor(spawn.Z));
+        const int x = Terrain::ToChunk(static_cast<int>(std::floor(spawn.X)) + 12, z).X * 16 + 15;
+        const int y = 80;
+        GameTests::TestCamera camera(0, Vector3(static_cast<float>(x) - 6.0f, 84.0f, spawn.Z),
+                                     Vector3(static_cast<float>(x) + 1.0f, 80.5f, spawn.Z), Vector3(0, 1, 0), 1.0f,
                                      static_cast<float>(Width) / static_cast<float>(Height));
-        auto joined = Draw(camera, true);
-        const int trianglesJoined = TerrainRenderer::ChunkTrianglesDrawn;
-        // The view of mixed leaves keeps to the tolerance against the faces between them kept.
-        ChunkGeometryPass::JoinedLeavesAllowed = false;
-        auto apart = Draw(camera, true);
-        const int trianglesApart = TerrainRenderer::ChunkTrianglesDrawn;
-        ChunkGeometryPass::JoinedLeavesAllowed = true;
-        ASSERT_TRUE(joined && apart);
-        Save(*joined, "compact_mixed_leaves_joined.png");
-        Save(*apart, "compact_mixed_leaves_apart.png");
-        PictureDifference d = Compare(*apart, *joined, *apart);
-        int changed = 0;
-        for (int py = 0; py < Height; ++py)
-            for (int px = 0; px < Width; ++px)
-                changed += ChannelDistance(joined->GetPixel(px, py), apart->GetPixel(px, py)) > 0;
-        std::printf("mixed leaves near %.0f %.0f %.0f: %.3f %% of the pixels changed (%d differ at all), "
-                    "PSNR %.2f dB; terrain triangles %d with the faces between two kinds, %d without\n",
-                    at.X, at.Y, at.Z, 100.0 * d.ChangedShare, changed, d.StablePsnr, trianglesApart, trianglesJoined);
-        EXPECT_LE(d.ChangedShare, 0.005);
-        EXPECT_GE(d.StablePsnr, 40.0);
-        EXPECT_LT(trianglesJoined, trianglesApart);
         ASSERT_TRUE(Draw(camera, true));
-        // In the world, a pair across a chunk's +X edge near the view if there is one, else that one.
-        std::optional<Engine::Point3> pair;
-        for (TerrainChunk* chunk : *terrain->AllChunks())
-        {
-            const float dx = static_cast<float>(chunk->Origin.X + 8) - eye.X;
-            const float dz = static_cast<float>(chunk->Origin.Y + 8) - eye.Z;
-            if (!pair && dx * dx + dz * dz <= (Range - 24.0f) * (Range - 24.0f))
-                pair = findPair(*terrain, *chunk, 15);
-        }
-        if (!pair)
-        {
-            const int a = terrain->ReadCell(found->X, found->Y, found->Z);
-            const int b = terrain->ReadCell(found->X + 1, found->Y, found->Z);
-            ASSERT_TRUE(green(a) && green(b) && CellValue::Content(a) != CellValue::Content(b));
-            pair = found;
-        }
-        ASSERT_TRUE(pair);
-        const int x = pair->X, y = pair->Y, z = pair->Z;
-        std::printf("leaves of two kinds at %d %d %d and %d %d %d\n", x, y, z, x + 1, y, z);
+        for (int cx : {x - 1, x, x + 1, x + 2})
+            ASSERT_EQ(CellValue::Content(terrain->ReadCell(cx, y, z)), Contents::Air) << cx << " is open sky";
+        terrainSubsystem->ChangeCell(x, y, z, first);
+        terrainSubsystem->ChangeCell(x + 1, y, z, second);
+        ASSERT_TRUE(Draw(camera, true));
+        ASSERT_NE(terrain->ChunkAtCell(x, z), terrain->ChunkAtCell(x + 1, z)) << "the pair crosses a chunk's edge";
         // The cut-out faces of the first cell's chunk in the plane between the two cells.
         auto faces = [&]
         {

@@ -133,6 +133,35 @@ namespace Game
                     Entities::XmlHelpers::SetAttributeText(node, ValueAttribute, std::to_string(value));
         }
 
+        // Each content's index in the current numbering and what it tells of a world's numbering,
+        // read off the moves once (the renumbering and its tally look at every cell of a world).
+        struct NumberingTable
+        {
+            // Plain arrays: a lookup costs no call in a build without inlining.
+            short To[ContentMask + 1]{};
+            signed char Evidence[ContentMask + 1]{};
+        };
+
+        constexpr NumberingTable MakeNumberingTable()
+        {
+            NumberingTable table;
+            bool isTarget[ContentMask + 1]{}, isSource[ContentMask + 1]{};
+            for (int content = 0; content <= ContentMask; ++content)
+                table.To[content] = static_cast<short>(content);
+            for (const ContentNumbering::Move& move : ContentNumbering::Moves)
+            {
+                table.To[move.From] = static_cast<short>(move.To);
+                isSource[move.From] = true;
+                isTarget[move.To] = true;
+            }
+            // A content that is both (45, 64, 257) is a block in either numbering.
+            for (int content = 0; content <= ContentMask; ++content)
+                table.Evidence[content] = isTarget[content] == isSource[content] ? 0 : isTarget[content] ? 1 : -1;
+            return table;
+        }
+
+        constexpr NumberingTable Numbering = MakeNumberingTable();
+
         struct Tally
         {
             long long Current = 0;
@@ -149,10 +178,8 @@ namespace Game
 
     int ContentNumbering::RenumberContent(int content)
     {
-        for (const Move& move : Moves)
-            if (move.From == content)
-                return move.To;
-        return content;
+        // Every move is within the content bits: a value outside them is no moved content.
+        return content >= 0 && content <= ContentMask ? Numbering.To[content] : content;
     }
 
     int ContentNumbering::RenumberValue(int value)
@@ -162,18 +189,7 @@ namespace Game
 
     int ContentNumbering::Evidence(int content)
     {
-        bool isTarget = false, isSource = false;
-        for (const Move& move : Moves)
-        {
-            isTarget |= move.To == content;
-            isSource |= move.From == content;
-        }
-        // A content that is both (45, 64, 257) is a block in either numbering.
-        if (isTarget && !isSource)
-            return 1;
-        if (isSource && !isTarget)
-            return -1;
-        return 0;
+        return content >= 0 && content <= ContentMask ? Numbering.Evidence[content] : 0;
     }
 
     int ContentNumbering::NumberingOf(pugi::xml_node root)

@@ -129,6 +129,37 @@ namespace ContentNumberingTests
         EXPECT_EQ(ContentNumbering::RenumberValue(CellValue::Make(288, 7, 1234)), CellValue::Make(141, 7, 1234));
     }
 
+    TEST_F(ContentNumberingTest, EveryContentIsRenumberedAndTalliedAsTheMovesSay)
+    {
+        // Each content against a reading of the moves themselves, and values past the content bits,
+        // which no move names.
+        std::vector<int> contents;
+        for (int content = 0; content < 1024; ++content)
+            contents.push_back(content);
+        for (int content : {-1, 1024, 1024 + 504, 5000})
+            contents.push_back(content);
+        for (int content : contents)
+        {
+            int to = content;
+            bool isSource = false, isTarget = false;
+            for (const auto& move : ContentNumbering::Moves)
+            {
+                if (move.From == content)
+                {
+                    to = move.To;
+                    isSource = true;
+                }
+                isTarget |= move.To == content;
+            }
+            EXPECT_EQ(ContentNumbering::RenumberContent(content), to) << content;
+            EXPECT_EQ(ContentNumbering::Evidence(content), isTarget == isSource ? 0 : (isTarget ? 1 : -1)) << content;
+        }
+        EXPECT_EQ(ContentNumbering::Evidence(530), 1);
+        EXPECT_EQ(ContentNumbering::Evidence(504), -1);
+        EXPECT_EQ(ContentNumbering::Evidence(45), 0);
+        EXPECT_EQ(ContentNumbering::Evidence(2), 0);
+    }
+
     TEST_F(ContentNumberingTest, AWorldOfTheFirstNumberingIsRenumberedOnceAsItOpens)
     {
         ASSERT_EQ(Row(), OldRow);

@@ -21,9 +21,17 @@ namespace Entities
             return *name ? name : "(document)";
         }
 
+        // The rest of the stream, read from its buffer in blocks (not a character at a time); the
+        // stream's state is left as it was.
         std::string ReadAll(std::istream& stream)
         {
-            std::string data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+            std::string data;
+            if (std::streambuf* buffer = stream.rdbuf())
+            {
+                char block[16384];
+                for (std::streamsize read; (read = buffer->sgetn(block, sizeof block)) > 0;)
+                    data.append(block, static_cast<std::size_t>(read));
+            }
             if (stream.bad())
                 throw Engine::IOException("Cannot read the XML stream");
             return data;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
+#include <string>
 
 namespace XmlHelpersTests
 {
@@ -68,6 +70,26 @@ namespace XmlHelpersTests
             utf16 += std::string{c, '\0'};
         std::istringstream wide(utf16);
         EXPECT_STREQ(XmlHelpers::LoadXml(wide).Root().name(), "q");
+    }
+
+    TEST(XmlHelpersTest, AStreamIsReadWholeFromWhereItStands)
+    {
+        // A document many times the size of one read of the stream's buffer, after bytes that were
+        // read before: every element and the last byte come in, the stream's state stays good.
+        std::string body = "<w>";
+        for (int i = 0; i < 5000; ++i)
+            body += "<v n=\"" + std::to_string(i) + "\"/>";
+        body += "<end>last</end></w>";
+        ASSERT_GT(body.size(), 60000u);
+        std::istringstream stream("skipped" + body);
+        char skipped[7];
+        ASSERT_TRUE(stream.read(skipped, sizeof skipped));
+        auto document = XmlHelpers::LoadXml(stream);
+        EXPECT_EQ(std::distance(document.Root().children("v").begin(), document.Root().children("v").end()), 5000);
+        EXPECT_STREQ(document.Root().child("v").attribute("n").value(), "0");
+        EXPECT_STREQ(document.Root().last_child().previous_sibling().attribute("n").value(), "4999");
+        EXPECT_STREQ(document.Root().child("end").child_value(), "last");
+        EXPECT_TRUE(stream.good());
     }
 
     TEST(XmlHelpersTest, RefusesMalformedXmlAndDocumentTypes)

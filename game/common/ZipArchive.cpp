@@ -31,11 +31,11 @@ namespace Game
         const char* const BadEntryMessage =
             "The ZIP entry has a bad local header or an unsupported compression method.";
 
+        // The running CRC-32 of ZIP, kept inverted as the entries' loops keep it (zlib's takes and
+        // gives the final form).
         uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t count)
         {
-            for (size_t i = 0; i < count; ++i)
-                crc = ZipArchive::CrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-            return crc;
+            return ~static_cast<uint32_t>(crc32_z(~crc, data, count));
         }
 
         uint16_t Get16(const uint8_t* p)

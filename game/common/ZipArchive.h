@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -9,23 +8,6 @@
 
 namespace Game
 {
-    namespace Detail
-    {
-        // The reflected CRC-32 table of ZIP (polynomial 0xEDB88320).
-        constexpr std::array<uint32_t, 256> BuildZipCrcTable()
-        {
-            std::array<uint32_t, 256> table{};
-            for (uint32_t n = 0; n < 256; ++n)
-            {
-                uint32_t c = n;
-                for (int k = 0; k < 8; ++k)
-                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                table[n] = c;
-            }
-            return table;
-        }
-    } // namespace Detail
-
     // A calendar date and time of a ZIP entry (local time, DOS resolution once stored).
     struct ZipDateTime
     {
@@ -72,7 +54,6 @@ namespace Game
     class ZipArchive
     {
     public:
-        static constexpr std::array<uint32_t, 256> CrcTable = Detail::BuildZipCrcTable();
         static constexpr uint32_t DefaultMaxEntrySize = 0x40000000; // 1 GiB
         static constexpr uint64_t DefaultMaxTotalSize = 0x100000000ull; // 4 GiB
         // The message of the format error of a stream that holds no archive.

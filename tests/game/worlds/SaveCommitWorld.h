@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,18 @@ namespace SaveCommitTests
     {
         std::uint32_t state = static_cast<std::uint32_t>(i * 7919 + g * 104729 + 1);
         int noisyBelow = 4 + (g * 37 + i * 11) % 40;
+        // Every cell of the chunk is written, through its array: the kill tests fill chunks by the
+        // thousand.
+        if (chunk.Cells.size() != 16u * 16u * 256u)
+            throw std::logic_error("A chunk to fill has no cells.");
+        int* cells = chunk.Cells.data();
         for (int x = 0; x < 16; ++x)
             for (int z = 0; z < 16; ++z)
                 for (int y = 0; y < 256; ++y)
                 {
                     state = state * 1664525u + 1013904223u;
                     int content = y < noisyBelow ? static_cast<int>((state >> 8) % 1024) : y < 64 ? 3 : 0;
-                    chunk.WriteCellLocal(x, y, z, content);
+                    cells[Game::TerrainChunk::CellIndex(x, y, z)] = content;
                 }
         chunk.WriteCellLocal(0, 255, 0, 1 | (g << 14));
         chunk.WriteCellLocal(1, 255, 0, 1 | (n << 14));

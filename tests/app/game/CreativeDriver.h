@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -641,18 +642,12 @@ namespace GameTests::Creative
 
 namespace GameTests::Creative
 {
-    // A pixel read back as GL_RGBA bytes (red in the lowest byte), with its alpha byte set to 255 as
-    // the window's picture is read.
-    inline std::uint32_t Opaque(std::uint32_t rgba)
-    {
-        return rgba | 0xff000000u;
-    }
-
     // The pixels of one item icon drawn by itself, as the tile's icon is placed, into a target of
-    // the window's size cleared to the colour: only the box given is read back, top row first, each
-    // pixel's red, green and blue in the low bytes of a word (its top byte as read: compare the
-    // pixels through RgbOf), into the buffer given (kept from page to page: a new one costs its pages
-    // again).
+    // the window's size, its box cleared to the colour (the engine draws with no stencil, and only
+    // the box is read back: what lies outside it from earlier icons is never looked at): the box is
+    // read back top row first, each pixel's red, green and blue in the low bytes of a word (its top
+    // byte as read, which blending leaves: compare the low three bytes), into the buffer given (kept from page to page:
+    // a new one costs its pages again).
     inline void DrawIconAlone(const BlockIconWidget& shown, const std::shared_ptr<Engine::RenderTarget>& target,
                               Engine::Color background, const Engine::Rectangle& box,
                               std::vector<std::uint32_t>& pixels)
@@ -665,7 +660,7 @@ namespace GameTests::Creative
         alone.Size(shown.ActualSize());
         alone.LayoutTransform(shown.GlobalTransform());
         Engine::GraphicsDevice::RenderTarget(target);
-        Engine::GraphicsDevice::Clear(background, 1.0f, 0);
+        Engine::GraphicsDevice::ClearArea(box, background, 1.0f);
         WidgetBase::LayoutWidgetsHierarchy(alone, shown.ActualSize());
         EXPECT_EQ(alone.GlobalTransform(), shown.GlobalTransform()) << "the icon drawn alone lies where the tile's does";
         WidgetBase::DrawWidgetsHierarchy(alone);
@@ -676,49 +671,94 @@ namespace GameTests::Creative
         Engine::GraphicsDevice::RenderTarget(nullptr);
     }
 
-    // A read back pixel's red, green and blue, without the alpha byte that blending leaves.
-    inline std::uint32_t RgbOf(std::uint32_t rgba)
+    // The buffers of the catalogue's check, kept from page to page: the icons' pictures (two a tile),
+    // how many icons reach each pixel of the box, the box of the window's picture and a row of the
+    // box as cleared over black and over white.
+    struct CatalogueBuffers
     {
-        return rgba & 0xffffffu;
+        std::vector<std::vector<std::uint32_t>> Icons;
+        std::vector<int> Reaching;
+        std::vector<std::uint32_t> Shown;
+        std::vector<std::uint32_t> BlackRow;
+        std::vector<std::uint32_t> WhiteRow;
+    };
+
+    // The grid's box in pixels, with a tile's room around it for items that reach past their tile,
+    // inside the window's picture of the size given.
+    inline Engine::Rectangle CatalogueBox(GridPanelWidget& grid, int width, int height)
+    {
+        Vector2 from = grid.WidgetToScreen(Vector2(0.0f, 0.0f)), to = grid.WidgetToScreen(grid.ActualSize());
+        int left = std::max(static_cast<int>(from.X) - 8, 0), top = std::max(static_cast<int>(from.Y) - 8, 0);
+        int right = std::min(static_cast<int>(to.X) + 8, width), bottom = std::min(static_cast<int>(to.Y) + 8, height);
+        return Engine::Rectangle(left, top, right - left, bottom - top);
     }
 
-    // The cells of the tiles shown in the grid that differ from their items drawn alone: a pixel
-    // counts where the item alone covers it whole (the same over black and over white) and no other
-    // item of the grid reaches it, and it differs when its colour is not near the item's. The
-    // messages name the items and how many pixels differ. The icons' pictures go to the buffers
-    // given, two a tile.
-    inline std::vector<std::string> CellsUnlikeTheirItems(GridPanelWidget& grid, const Engine::Image& frame,
-                                                          const std::shared_ptr<Engine::RenderTarget>& target,
-                                                          std::vector<std::vector<std::uint32_t>>& buffers)
+    // The box of the window's picture as drawn so far, top row first, each pixel's red, green and
+    // blue in the low bytes of a word (its top byte as read), into the buffer given.
+    inline void ReadPictureBox(const Engine::Rectangle& box, std::vector<std::uint32_t>& pixels)
     {
-        // The grid's box in pixels, with a tile's room around it for items that reach past their tile.
+        int width, height;
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
+        std::vector<std::uint32_t> rows(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The window's rows come bottom row first.
+        glReadPixels(box.Left, height - box.Top - box.Height, box.Width, box.Height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rows.data());
+        pixels.resize(rows.size());
+        const auto rowWords = static_cast<size_t>(box.Width);
+        for (int y = 0; y < box.Height; ++y)
+            std::copy_n(&rows[static_cast<size_t>(box.Height - 1 - y) * rowWords], rowWords,
+                        &pixels[static_cast<size_t>(y) * rowWords]);
+    }
+
+    // The cells of the tiles shown in the grid that differ from their items drawn alone, the window's
+    // picture (of the size given) as drawn: a pixel counts where the item alone covers it whole (the
+    // same over black and over white) and no other item of the grid reaches it, and it differs when
+    // its colour is not near the item's. The messages name the items and how many pixels differ.
+    inline std::vector<std::string> CellsUnlikeTheirItems(GridPanelWidget& grid, int width, int height,
+                                                          const std::shared_ptr<Engine::RenderTarget>& target,
+                                                          CatalogueBuffers& buffers)
+    {
         std::vector<ItemSlotWidget*> tiles;
         for (WidgetBase* child : grid.Children())
             if (auto* tile = dynamic_cast<ItemSlotWidget*>(child);
                 tile && tile->Inventory() && tile->Inventory()->GetSlotCount(tile->SlotIndex()) > 0 &&
                 tile->Icon().IsVisible())
                 tiles.push_back(tile);
-        Vector2 from = grid.WidgetToScreen(Vector2(0.0f, 0.0f)), to = grid.WidgetToScreen(grid.ActualSize());
-        int left = std::max(static_cast<int>(from.X) - 8, 0), top = std::max(static_cast<int>(from.Y) - 8, 0);
-        int right = std::min(static_cast<int>(to.X) + 8, frame.Width), bottom = std::min(static_cast<int>(to.Y) + 8, frame.Height);
-        Engine::Rectangle box(left, top, right - left, bottom - top);
+        const Engine::Rectangle box = CatalogueBox(grid, width, height);
+        const int left = box.Left, top = box.Top, right = box.Left + box.Width, bottom = box.Top + box.Height;
+        ReadPictureBox(box, buffers.Shown);
         const std::uint32_t black = 0u, white = 0xffffffu;
-        if (buffers.size() < 2 * tiles.size())
-            buffers.resize(2 * tiles.size());
-        auto onBlack = [&buffers](size_t tile) -> std::vector<std::uint32_t>& { return buffers[2 * tile]; };
-        auto onWhite = [&buffers](size_t tile) -> std::vector<std::uint32_t>& { return buffers[2 * tile + 1]; };
+        if (buffers.Icons.size() < 2 * tiles.size())
+            buffers.Icons.resize(2 * tiles.size());
+        auto onBlack = [&buffers](size_t tile) -> std::vector<std::uint32_t>& { return buffers.Icons[2 * tile]; };
+        auto onWhite = [&buffers](size_t tile) -> std::vector<std::uint32_t>& { return buffers.Icons[2 * tile + 1]; };
         // How many of the items drawn alone reach each pixel of the box (over black or over white).
-        std::vector<int> reaching(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height), 0);
+        std::vector<int>& reaching = buffers.Reaching;
+        reaching.assign(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height), 0);
+        // A row of the box as cleared over black and over white, as read back.
+        const auto rowWords = static_cast<size_t>(box.Width);
+        buffers.BlackRow.assign(rowWords, 0xff000000u);
+        buffers.WhiteRow.assign(rowWords, 0xffffffffu);
         for (size_t i = 0; i < tiles.size(); ++i)
         {
             DrawIconAlone(tiles[i]->Icon(), target, Engine::Color(0, 0, 0, 255), box, onBlack(i));
             DrawIconAlone(tiles[i]->Icon(), target, Engine::Color(255, 255, 255, 255), box, onWhite(i));
-            const std::uint32_t* overBlack = onBlack(i).data();
-            const std::uint32_t* overWhite = onWhite(i).data();
-            int* reach = reaching.data();
-            for (size_t p = 0, n = reaching.size(); p < n; ++p)
-                if (RgbOf(overBlack[p]) != black || RgbOf(overWhite[p]) != white)
-                    ++reach[p];
+            // A row the icon left as cleared over both (its alpha too) is passed over whole; the
+            // others in plain pointer loops: the test's own code is not optimized.
+            for (int y = 0; y < box.Height; ++y)
+            {
+                const auto row = static_cast<size_t>(y) * rowWords;
+                const std::uint32_t* overBlack = onBlack(i).data() + row;
+                const std::uint32_t* overWhite = onWhite(i).data() + row;
+                if (std::memcmp(overBlack, buffers.BlackRow.data(), rowWords * 4) == 0 &&
+                    std::memcmp(overWhite, buffers.WhiteRow.data(), rowWords * 4) == 0)
+                    continue;
+                int* reach = reaching.data() + row;
+                for (int* end = reach + rowWords; reach != end; ++reach, ++overBlack, ++overWhite)
+                    if ((*overBlack & 0xffffffu) != black || (*overWhite & 0xffffffu) != white)
+                        ++*reach;
+            }
         }
         auto channel = [](std::uint32_t k, int shift) { return static_cast<int>((k >> shift) & 0xffu); };
         auto rgb = [&](std::uint32_t k) {
@@ -731,37 +771,38 @@ namespace GameTests::Creative
             Vector2 a = tiles[i]->WidgetToScreen(Vector2(0.0f, 0.0f)), b = tiles[i]->WidgetToScreen(tiles[i]->ActualSize());
             int covered = 0, differing = 0;
             std::string first;
-            const std::uint32_t* overBlack = onBlack(i).data();
-            const std::uint32_t* overWhite = onWhite(i).data();
-            const int* reach = reaching.data();
             const int x0 = std::max(static_cast<int>(a.X), left), x1 = std::min(static_cast<int>(b.X), right);
             const int y0 = std::max(static_cast<int>(a.Y), top), y1 = std::min(static_cast<int>(b.Y), bottom);
             for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
+            {
+                const auto row = static_cast<size_t>((y - top) * box.Width + (x0 - left));
+                const std::uint32_t* overBlack = onBlack(i).data() + row;
+                const std::uint32_t* overWhite = onWhite(i).data() + row;
+                const std::uint32_t* shownRow = buffers.Shown.data() + row;
+                const int* reach = reaching.data() + row;
+                for (int x = x0; x < x1; ++x, ++overBlack, ++overWhite, ++shownRow, ++reach)
                 {
-                    auto p = static_cast<size_t>((y - top) * box.Width + (x - left));
-                    std::uint32_t c = Opaque(RgbOf(overBlack[p]));
-                    if (RgbOf(overBlack[p]) != RgbOf(overWhite[p]))
+                    const std::uint32_t c = *overBlack & 0xffffffu;
+                    if (c != (*overWhite & 0xffffffu))
                         continue;
                     // The item covers the pixel whole, so it reaches it itself: another reaches it too
                     // where more than one does.
-                    if (reach[p] > 1)
+                    if (*reach > 1)
                         continue;
                     ++covered;
                     // The same icon drawn twice may sample the texel beside at a texel's edge: a
                     // pixel differs when it is not the item's colour nor near it (a cut shows the
                     // tile or the world where the item should be).
-                    Engine::Color f = frame.Pixels[static_cast<size_t>(y * frame.Width + x)];
-                    std::uint32_t shown =
-                        Opaque(static_cast<std::uint32_t>(f.R()) | static_cast<std::uint32_t>(f.G()) << 8 |
-                               static_cast<std::uint32_t>(f.B()) << 16);
-                    bool near = true;
-                    for (int shift = 0; shift < 24; shift += 8)
-                        near = near && std::abs(channel(shown, shift) - channel(c, shift)) <= 24;
+                    const std::uint32_t shown = *shownRow & 0xffffffu;
+                    const int dr = static_cast<int>(shown & 0xffu) - static_cast<int>(c & 0xffu);
+                    const int dg = static_cast<int>((shown >> 8) & 0xffu) - static_cast<int>((c >> 8) & 0xffu);
+                    const int db = static_cast<int>(shown >> 16) - static_cast<int>(c >> 16);
+                    const bool near = dr <= 24 && dr >= -24 && dg <= 24 && dg >= -24 && db <= 24 && db >= -24;
                     if (!near && differing++ == 0)
                         first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + rgb(shown) +
                                 " instead of " + rgb(c);
                 }
+            }
             int value = tiles[i]->Inventory()->GetSlotValue(tiles[i]->SlotIndex());
             if (covered == 0 || differing > 0)
                 unlike.push_back(BlockRegistry::Block(value)->GetDisplayName(nullptr, value) + ": " +
@@ -784,7 +825,7 @@ namespace GameTests::Creative
             int Cells = 0;
             Vector2 Tap;
             std::shared_ptr<Engine::RenderTarget> Target;
-            std::vector<std::vector<std::uint32_t>> Buffers;
+            CatalogueBuffers Buffers;
         };
         auto state = std::make_shared<State>();
         script.push_back({"every cell of every page of the catalogue", 20000,
@@ -800,7 +841,7 @@ namespace GameTests::Creative
                                   if (s.Target)
                                       s.Target->Dispose();
                                   s.Target.reset();
-                                  s.Buffers.clear();
+                                  s.Buffers = CatalogueBuffers();
                                   EXPECT_GT(s.Pages, categories);
                                   EXPECT_GT(s.Cells, 500) << "cells checked";
                                   return true;
@@ -843,10 +884,10 @@ namespace GameTests::Creative
                               // The page is drawn whole once its tiles are bound and a few frames went by.
                               if (!listed || ++s.Settled < 4)
                                   return false;
+                              int width, height;
+                              SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
                               if (!s.Target)
                               {
-                                  int width, height;
-                                  SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
                                   // The icons drawn alone get a depth buffer as deep as the window's,
                                   // so that their faces meet at the same pixels.
                                   GLint depthBits = 0;
@@ -855,9 +896,8 @@ namespace GameTests::Creative
                                       width, height, 1, Engine::TextureFormat::Rgba8888,
                                       depthBits > 16 ? Engine::DepthFormat::Depth24Stencil8 : Engine::DepthFormat::Depth16);
                               }
-                              Engine::Image frame = ReadPicture();
                               std::vector<std::string> unlike =
-                                  CellsUnlikeTheirItems(items->Grid(), frame, s.Target, s.Buffers);
+                                  CellsUnlikeTheirItems(items->Grid(), width, height, s.Target, s.Buffers);
                               ++s.Pages;
                               for (WidgetBase* child : items->Grid().Children())
                                   if (auto* tile = dynamic_cast<ItemSlotWidget*>(child); tile && tile->Inventory())
@@ -865,7 +905,12 @@ namespace GameTests::Creative
                               if (!unlike.empty())
                               {
                                   std::string name = "e2e_catalogue_" + std::to_string(s.Category) + "_" + std::to_string(s.Page) + ".png";
-                                  SavePicture(frame, name.c_str());
+                                  // The grid's box of the page as read before its icons were drawn alone.
+                                  const Engine::Rectangle box = CatalogueBox(items->Grid(), width, height);
+                                  Engine::Image picture(box.Width, box.Height);
+                                  for (size_t p = 0; p < picture.Pixels.size(); ++p)
+                                      picture.Pixels[p].PackedValue = s.Buffers.Shown[p] | 0xff000000u;
+                                  SavePicture(picture, name.c_str());
                                   for (const std::string& u : unlike)
                                       ADD_FAILURE() << "category " << panel->GetCategoryName(s.Category) << ", page "
                                                     << s.Page + 1 << ": " << u << " (" << name << ")";

@@ -312,7 +312,7 @@ namespace GameTests::Creative
                     return &panel->NextCategoryButton();
                 return &panel->PreviousCategoryButton();
             },
-            categoryShown, 1200);
+            categoryShown, 1200, [] { return CreativePanel()->Component().CategoryIndex(); }, wantedCategory);
         auto tile = [items, position, perPage]() -> ItemSlotWidget*
         {
             int k = position() % perPage();
@@ -334,7 +334,8 @@ namespace GameTests::Creative
                     return &panel->PageDownButton();
                 return &panel->PageUpButton();
             },
-            pageShown, 1200);
+            pageShown, 1200, [] { return CreativePanel()->Component().PageIndex(); },
+            [position, perPage] { return position() / perPage(); });
         AddDragUntil(
             script, "drag the " + what + " onto the bar", [tile]() -> WidgetBase* { return tile(); },
             [barSlot]() -> WidgetBase* { return &BarTile(barSlot); },

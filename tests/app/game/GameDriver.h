@@ -225,17 +225,25 @@ namespace GameTests
     }
 
     // The steps of one tap (a press, a release the next frame, then frames to see its effect) on the
-    // widget that find answers, made again every ten frames until done answers true.
+    // widget that find answers, made again every ten frames until done answers true. With moved given
+    // (a value each tap steps towards goal, such as a page's number), the next tap comes as soon as the
+    // value seen after a tap's release differs from the one before its press and is not yet the goal;
+    // once it is, the taps keep their ten frames while done waits for the rest of the tap's effect.
     inline void AddTapUntil(std::vector<Step>& script, const std::string& name, std::function<Game::WidgetBase*()> find,
-                            std::function<bool()> done, int maxFrames = 300)
+                            std::function<bool()> done, int maxFrames = 300, std::function<int()> moved = nullptr,
+                            std::function<int()> goal = nullptr)
     {
         auto frame = std::make_shared<int>(0);
         auto target = std::make_shared<Engine::Vector2>();
+        auto before = std::make_shared<int>(0);
         script.push_back({name, maxFrames,
-                          [frame, target, find, done]
+                          [frame, target, before, find, done, moved, goal]
                           {
                               if (done())
                                   return true;
+                              if (moved && *frame % 10 >= 2)
+                                  if (int now = moved(); now != *before && now != goal())
+                                      *frame = 0;
                               int k = (*frame)++ % 10;
                               if (k == 0)
                               {
@@ -245,6 +253,8 @@ namespace GameTests
                                       *frame = 0;
                                       return false;
                                   }
+                                  if (moved)
+                                      *before = moved();
                                   *target = Centre(*widget);
                                   PushMouse(SDL_MOUSEMOTION, *target);
                                   PushMouse(SDL_MOUSEBUTTONDOWN, *target);

@@ -51,6 +51,11 @@ namespace Engine
         Seed(static_cast<int>(SeedCounter().fetch_add(1, std::memory_order_relaxed)));
     }
 
+    void RandomGenerator::NextCounterSeed(uint32_t seed)
+    {
+        SeedCounter().store(seed, std::memory_order_relaxed);
+    }
+
     void RandomGenerator::Seed(int seed)
     {
         s0 = static_cast<uint32_t>(seed) + 0xA741u;

@@ -28,6 +28,9 @@ namespace Engine
         // Seeds from the process-wide counter, then advances the counter by one.
         void Seed();
         void Seed(int seed);
+        // Sets the process-wide counter: the generators seeded from it next take this seed and the ones
+        // after it, so that what they make (a creature's whims, say) comes out the same in every run.
+        static void NextCounterSeed(uint32_t seed);
 
         uint32_t Next()
         {

@@ -90,8 +90,11 @@ namespace HuntEndToEndTests
         }
 
         // A creature of the shipped template put down at the point, there at once (as a spawn charm puts it).
-        CreatureHub* Put(Creatures& ours, const std::string& name, Vector3 point)
+        // Its generators are seeded from the seed given on: its whims (where it strolls off to, when it
+        // looks about, which way it runs) come out the same in every run.
+        CreatureHub* Put(Creatures& ours, const std::string& name, Vector3 point, uint32_t seed)
         {
+            Engine::RandomGenerator::NextCounterSeed(seed);
             Entities::EntityContainer& world = *GameSession::Container();
             const Entities::TemplateTypeSet& types = world.TypeSet();
             auto values = std::make_shared<Entities::ValueTree>();
@@ -283,11 +286,14 @@ namespace HuntEndToEndTests
         AddPicture(script, "e2e_hunt_highlight.png");
 
         // A prowler six cells ahead: after more than 3 s of seeing the player, the chase, then the bite.
+        // Its seed keeps it where it is put while it watches: a stroll at its first whim (up to 12 cells,
+        // at a third of its speed) could take it out of its 14 cells of day range before it had watched
+        // for 3 s, and then it would not come back in time.
         CreatureHub* prowler = nullptr;
         script.push_back({"a prowler is put down", 1,
                           [&]
                           {
-                              prowler = Put(ours, "Greyprowler", OnGround(start, way, 6));
+                              prowler = Put(ours, "Greyprowler", OnGround(start, way, 6), 1000);
                               return true;
                           }});
         AddPicture(script, "e2e_hunt_start.png");
@@ -328,8 +334,10 @@ namespace HuntEndToEndTests
                               std::optional<Engine::Point2> level = LevelDirection(column.X, column.Y, 9, way);
                               if (!level)
                                   return false;
+                              uint32_t seed = 2000;
                               for (float side : {-1.2f, 0.0f, 1.2f})
-                                  sheep.push_back(Put(ours, "Puffsheep", OnGround(column, *level, 3, side)));
+                                  sheep.push_back(
+                                      Put(ours, "Puffsheep", OnGround(column, *level, 3, side), seed += 100));
                               return true;
                           }});
         CreatureHub* struck = nullptr;
@@ -411,7 +419,7 @@ namespace HuntEndToEndTests
                                   return false;
                               Vector3 p = OnGround(column, *level, 9);
                               ground = p.Y;
-                              gull = Put(ours, "Cliffgull", p);
+                              gull = Put(ours, "Cliffgull", p, 3000);
                               // Now and then a gull wishes to walk about, to look around on the ground or
                               // to lay an egg, each more than it wishes to fly: none of them comes while it
                               // plays its part here.

@@ -57,6 +57,15 @@ namespace RandomGeneratorTests
         RandomGenerator c(7);
         c.Seed();
         EXPECT_EQ(c.State(), b.State() + 0x0000000100000001ull);
+
+        // A counter set again starts the same run of seeds again.
+        RandomGenerator::NextCounterSeed(41);
+        RandomGenerator d, e;
+        RandomGenerator::NextCounterSeed(41);
+        RandomGenerator f;
+        EXPECT_EQ(d.State(), RandomGenerator(41).State());
+        EXPECT_EQ(e.State(), RandomGenerator(42).State());
+        EXPECT_EQ(f.State(), d.State());
     }
 
     TEST(RandomGenerator, FloatStaysInHalfOpenUnitRange)

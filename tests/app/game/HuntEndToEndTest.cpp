@@ -299,8 +299,23 @@ namespace HuntEndToEndTests
         AddPicture(script, "e2e_hunt_start.png");
         auto chase = [&] { return prowler->Entity()->FindComponent<ChaseBehaviour>(true); };
         // The player keeps still while the prowler watches it, in the longest frames the game clock takes.
+        // Should it not come, the last frame tells what the prowler made of the player.
         script.push_back({"the prowler finds the player and chases it", 10 * 20,
-                          [chase] { return chase()->Target() == FirstPlayer() && chase()->StateName() == "Chase"; },
+                          [chase, &prowler, frame = 0]() mutable
+                          {
+                              ChaseBehaviour* c = chase();
+                              if (c->Target() == FirstPlayer() && c->StateName() == "Chase")
+                                  return true;
+                              if (++frame == 10 * 20)
+                                  ADD_FAILURE() << "the prowler at "
+                                                << Vector3::Distance(prowler->Body()->Position(), Body().Position())
+                                                << " cells, health " << prowler->Health()->Health() << ", state "
+                                                << c->StateName() << ", importance " << c->Importance()
+                                                << (c->IsActive() ? " (active)" : "") << ", found for "
+                                                << c->FoundTime() << " s, cooldown " << c->Cooldown() << " s, "
+                                                << (c->Target() == nullptr ? "no target" : "another target");
+                              return false;
+                          },
                           0.1f});
         float health = 0.0f;
         script.push_back({"the player's health before the bite", 1,

@@ -611,8 +611,8 @@ namespace GameTests
                     {
                         double now = Engine::Time::RealTime();
                         std::ofstream(stepTimes, std::ios::app)
-                            << "step " << current << " \"" << step.Name << "\": " << stepFrames + 1 << " frames, "
-                            << now - stepStart << " s" << std::endl;
+                            << "step " << current << " \"" << step.Name << "\": " << stepFrames + 1 << " of "
+                            << step.MaxFrames << " frames, " << now - stepStart << " s" << std::endl;
                         stepStart = now;
                     }
                     ++current;

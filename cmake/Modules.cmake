@@ -284,7 +284,12 @@ function(cw_fuzz name)
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()
-  set(env "${CW_TEST_ENV}")
+  # Every exception an input throws has the sanitizer sweep its whole fake stack for the frames the
+  # exception unwound at the next call; a fake stack of 64 KB a frame size (the default is 1 MB on
+  # the main thread), still far deeper than the targets' calls go, makes that sweep 16 times shorter
+  # (a quarter of the region file target's time).
+  string(REPLACE "detect_stack_use_after_return=1" "detect_stack_use_after_return=1:max_uar_stack_size_log=16"
+    env "${CW_TEST_ENV}")
   if(F_MODULES STREQUAL "game_world" AND NOT F_LIBS)
     add_library(${name} OBJECT ${F_SOURCE})
     # A target's own file gets the comparison hooks too (no tables: every part must match the

@@ -28,11 +28,13 @@
 
 #include "engine/core/Exceptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Game
 {
@@ -82,6 +84,53 @@ namespace Game
              {{{29, 0}, None}, {{17, 15}, None}, {{13, 7}, {5, 0}}, {{31, 0}, None}},
              {{{26, 6}, {8, 0}}, {{25, 7}, None}, {{14, 6}, None}, {{30, 7}, None}},
              {{{26, 6}, {29, 0}}, {{0, 12}, None}, {{37, 3}, {1, 3}}, {{30, 12}, None}}}};
+
+        // A column's score without the view ahead: near the centre, its top 64 to 85 high, not cold,
+        // not topped by a see-through block, with room above; top: the column's top height.
+        float GroundScore(const Terrain& terrain, int cx, int cz, Engine::Vector2 centre, int& top)
+        {
+            float s = -0.01f * Engine::Vector2::Distance(
+                                   Engine::Vector2(static_cast<float>(cx), static_cast<float>(cz)), centre);
+            top = terrain.TopHeight(cx, cz);
+            if (top < 64 || top > 85)
+                s -= 5.0f;
+            if (terrain.Temperature(cx, cz) < 8)
+                s -= 5.0f;
+            if (BlockAt(terrain, cx, top, cz).IsTransparent)
+                s -= 5.0f;
+            for (int x = cx - 1; x <= cx + 1; ++x)
+                for (int z = cz - 1; z <= cz + 1; ++z)
+                    if (terrain.ReadCellContent(x, top + 2, z) != Contents::Air)
+                        s -= 1.0f;
+            return s;
+        }
+
+        // The score of the ground less 2 for each of the views ahead, level and a little up and down,
+        // that is blocked by anything but open water.
+        float ViewScore(TerrainSubsystem& subsystem, int cx, int cz, int top, float ground)
+        {
+            float s = ground;
+            if (const ContentGenerator* generator = subsystem.ContentGenerator())
+            {
+                Engine::Vector2 d = generator->ViewDirection(static_cast<float>(cx), static_cast<float>(cz));
+                Engine::Vector3 start(static_cast<float>(cx), static_cast<float>(top) + 1.5f, static_cast<float>(cz));
+                for (int k = -1; k <= 1; ++k)
+                {
+                    Engine::Vector3 end =
+                        start + Engine::Vector3(30.0f * d.X, 5.0f * static_cast<float>(k), 30.0f * d.Y);
+                    auto hit =
+                        subsystem.Raycast(start, end, false, true,
+                                          [](int value, float) { return CellValue::Content(value) != Contents::Air; });
+                    if (hit)
+                    {
+                        int content = CellValue::Content(hit->Value);
+                        if (content != Contents::Air && content != WaterContent)
+                            s -= 2.0f;
+                    }
+                }
+            }
+            return s;
+        }
     } // namespace
 
     int PlayerData::StartingLook(const std::string& appearanceName)
@@ -118,62 +167,59 @@ namespace Game
 
     Engine::Vector3 PlayerData::FindSpawnColumn(Engine::Vector2 centre) const
     {
-        const Terrain& terrain = *SpawnTerrain(views).Terrain();
-        int bestX = 0, bestZ = 0;
-        float best = -INFINITY;
+        TerrainSubsystem& subsystem = SpawnTerrain(views);
+        const Terrain& terrain = *subsystem.Terrain();
+        // The columns with their scores without the view ahead, in the order of the search.
+        struct Column
+        {
+            float Ground;
+            int Order;
+            int X;
+            int Z;
+            int Top;
+        };
+        std::vector<Column> columns;
+        columns.reserve(31 * 31);
         int x0 = static_cast<int>(std::floor(centre.X)), z0 = static_cast<int>(std::floor(centre.Y));
         for (int dx = -30; dx <= 30; dx += 2)
             for (int dz = -30; dz <= 30; dz += 2)
             {
-                float score = ScoreColumn(x0 + dx, z0 + dz, centre);
-                if (score > best)
-                {
-                    best = score;
-                    bestX = x0 + dx;
-                    bestZ = z0 + dz;
-                }
+                Column column{0.0f, static_cast<int>(columns.size()), x0 + dx, z0 + dz, 0};
+                column.Ground = GroundScore(terrain, column.X, column.Z, centre, column.Top);
+                columns.push_back(column);
             }
-        int y = terrain.TopHeight(bestX, bestZ) + 1;
-        return Engine::Vector3(static_cast<float>(bestX) + 0.5f, static_cast<float>(y) + 0.01f,
-                               static_cast<float>(bestZ) + 0.5f);
+        // A blocked view only lowers a score, so the views are traced from the best ground on, and
+        // the search ends at the first column whose ground alone cannot beat the best score found:
+        // the column chosen is the one a trace of every view would choose, the first of equal scores.
+        std::sort(columns.begin(), columns.end(),
+                  [](const Column& a, const Column& b)
+                  { return a.Ground > b.Ground || (a.Ground == b.Ground && a.Order < b.Order); });
+        const Column* best = nullptr;
+        float bestScore = -INFINITY;
+        for (const Column& column : columns)
+        {
+            if (column.Ground < bestScore)
+                break;
+            if (best != nullptr && column.Ground == bestScore && column.Order > best->Order)
+                continue;
+            float score = ViewScore(subsystem, column.X, column.Z, column.Top, column.Ground);
+            if (score > bestScore || (best != nullptr && score == bestScore && column.Order < best->Order))
+            {
+                bestScore = score;
+                best = &column;
+            }
+        }
+        int y = terrain.TopHeight(best->X, best->Z) + 1;
+        return Engine::Vector3(static_cast<float>(best->X) + 0.5f, static_cast<float>(y) + 0.01f,
+                               static_cast<float>(best->Z) + 0.5f);
     }
 
     float PlayerData::ScoreColumn(int cx, int cz, Engine::Vector2 centre) const
     {
         TerrainSubsystem& subsystem = SpawnTerrain(views);
-        const Terrain& terrain = *subsystem.Terrain();
-        float s = -0.01f * Engine::Vector2::Distance(Engine::Vector2(static_cast<float>(cx), static_cast<float>(cz)), centre);
-        int top = terrain.TopHeight(cx, cz);
-        if (top < 64 || top > 85)
-            s -= 5.0f;
-        if (terrain.Temperature(cx, cz) < 8)
-            s -= 5.0f;
-        if (BlockAt(terrain, cx, top, cz).IsTransparent)
-            s -= 5.0f;
-        for (int x = cx - 1; x <= cx + 1; ++x)
-            for (int z = cz - 1; z <= cz + 1; ++z)
-                if (terrain.ReadCellContent(x, top + 2, z) != Contents::Air)
-                    s -= 1.0f;
-        // The view ahead, level and a little up and down: blocked by anything but open water.
-        if (const ContentGenerator* generator = subsystem.ContentGenerator())
-        {
-            Engine::Vector2 d = generator->ViewDirection(static_cast<float>(cx), static_cast<float>(cz));
-            Engine::Vector3 start(static_cast<float>(cx), static_cast<float>(top) + 1.5f, static_cast<float>(cz));
-            for (int k = -1; k <= 1; ++k)
-            {
-                Engine::Vector3 end = start + Engine::Vector3(30.0f * d.X, 5.0f * static_cast<float>(k), 30.0f * d.Y);
-                auto hit =
-                    subsystem.Raycast(start, end, false, true,
-                                      [](int value, float) { return CellValue::Content(value) != Contents::Air; });
-                if (hit)
-                {
-                    int content = CellValue::Content(hit->Value);
-                    if (content != Contents::Air && content != WaterContent)
-                        s -= 2.0f;
-                }
-            }
-        }
-        return s;
+        int top = 0;
+        float ground = GroundScore(*subsystem.Terrain(), cx, cz, centre, top);
+        return ViewScore(subsystem, cx, cz, top, ground);
     }
 
     Engine::Vector3 PlayerData::FindSpawnCell(Engine::Vector3 position) const

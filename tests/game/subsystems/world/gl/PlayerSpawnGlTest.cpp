@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,86 @@ namespace PlayerSpawnGlTests
         terrain->WriteCellUnchecked(13, 66, 9, Granite);
         terrain->WriteCellUnchecked(11, 66, 7, Granite);
         EXPECT_FLOAT_EQ(player->ScoreColumn(12, 8, centre), open - 2.0f);
+    }
+
+    TEST_F(PlayerSpawnGlTest, ColumnSearchChoosesTheColumnThatScoringEveryColumnChooses)
+    {
+        // The search traces the views of only the columns that can still win; scoring all 31 x 31
+        // columns in turn and keeping the first of the best scores chooses the same one. The worlds:
+        // - the flat one, with a block above the centre's column, which leaves the four columns two
+        //   cells from it at one distance: the first of them is chosen;
+        // - a rough one of tops from 58 to 89 (some too low or too high), cold and mild columns, water
+        //   on top, blocks above the ground and pillars across the views;
+        // - shallow lakes, where the views down end on water, with cold shores, blocks above the water
+        //   and pillars here and there across the views: blocked views cost more than the ground, and
+        //   the column chosen is two worse on the ground than the best ground.
+        auto exhaustive = [&](Vector2 centre)
+        {
+            int x0 = static_cast<int>(std::floor(centre.X)), z0 = static_cast<int>(std::floor(centre.Y));
+            int bestX = 0, bestZ = 0;
+            float best = -INFINITY;
+            for (int dx = -30; dx <= 30; dx += 2)
+                for (int dz = -30; dz <= 30; dz += 2)
+                {
+                    float score = player->ScoreColumn(x0 + dx, z0 + dz, centre);
+                    if (score > best)
+                    {
+                        best = score;
+                        bestX = x0 + dx;
+                        bestZ = z0 + dz;
+                    }
+                }
+            return Vector3(static_cast<float>(bestX) + 0.5f,
+                           static_cast<float>(terrain->TopHeight(bestX, bestZ)) + 1.01f,
+                           static_cast<float>(bestZ) + 0.5f);
+        };
+        enum class Kind
+        {
+            Flat,
+            Rough,
+            Lakes
+        };
+        struct Case
+        {
+            Kind World;
+            unsigned Seed;
+            Vector2 Centre;
+        };
+        for (const Case& c : {Case{Kind::Flat, 0, Vector2(8.0f, 8.0f)}, Case{Kind::Rough, 1, Vector2(8.4f, 8.6f)},
+                              Case{Kind::Lakes, 3, Vector2(15.7f, 2.2f)}})
+        {
+            std::mt19937 random(c.Seed);
+            for (int x = -32; x < 48; ++x)
+                for (int z = -32; z < 48; ++z)
+                {
+                    unsigned roll = random() % 64;
+                    if (c.World == Kind::Flat)
+                        continue;
+                    if (c.World == Kind::Rough)
+                    {
+                        int top = 58 + static_cast<int>(random() % 32);
+                        SetColumn(x, z, top, roll < 16 ? 5 : 10);
+                        if (roll % 16 == 0)
+                            terrain->WriteCellUnchecked(x, top, z, Water);
+                        else if (roll % 16 <= 2)
+                            terrain->WriteCellUnchecked(x, top + 2, z, Granite);
+                        else if (roll % 16 == 3)
+                            for (int y = top + 1; y <= top + 6; ++y)
+                                terrain->WriteCellUnchecked(x, y, z, Granite);
+                        continue;
+                    }
+                    SetColumn(x, z, 64, roll < 8 ? 5 : 10);
+                    terrain->WriteCellUnchecked(x, 64, z, Water);
+                    if (roll >= 52)
+                        for (int y = 65; y <= 72; ++y)
+                            terrain->WriteCellUnchecked(x, y, z, Granite);
+                    else if (roll >= 36)
+                        terrain->WriteCellUnchecked(x, 66, z, Granite);
+                }
+            if (c.World == Kind::Flat)
+                terrain->WriteCellUnchecked(8, 66, 8, Granite);
+            EXPECT_EQ(player->FindSpawnColumn(c.Centre), exhaustive(c.Centre)) << "seed " << c.Seed;
+        }
     }
 
     TEST_F(PlayerSpawnGlTest, OpenWaterIsFoundOnlyWithoutGroundUnderAnyOfTheFourColumns)

@@ -327,7 +327,9 @@ function(cw_fuzz name)
   if(EXISTS ${corpus})
     list(APPEND args ${corpus})
   endif()
-  add_test(NAME ${name} COMMAND sh -c "mkdir -p '${work}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${program}> ${args})
+  # The inputs a run finds go to a folder emptied first: every run starts from the shipped seeds alone
+  # and so makes the same inputs in the same time, in a checkout built long ago as in a fresh clone.
+  add_test(NAME ${name} COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${program}> ${args})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT "${env}")
   cw_test_cost(${name} fuzz)
 endfunction()

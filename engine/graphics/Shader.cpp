@@ -86,13 +86,30 @@ namespace Engine
 
         std::string BuildSource(const std::string& source, const std::vector<ShaderMacro>& macros, bool vertexStage)
         {
-            std::string text = "#version 100\nprecision mediump float;\n";
+            // A source's #extension lines must come before the precision statements: they move up, each
+            // leaving an empty line behind so that the source keeps its line numbers.
+            std::string text = "#version 100\n";
+            std::string body;
+            body.reserve(source.size());
+            std::istringstream lines(source);
+            std::string line;
+            while (std::getline(lines, line))
+            {
+                if (Trim(line).rfind("#extension", 0) == 0)
+                {
+                    text += Trim(line) + "\n";
+                    line.clear();
+                }
+                body += line;
+                body += '\n';
+            }
+            text += "precision mediump float;\n";
             if (vertexStage)
                 text += "precision highp float;\nprecision highp int;\n";
             for (const auto& macro : macros)
                 text += "#define " + macro.Name() + " " + macro.Value() + "\n";
             text += "#line 1\n";
-            text += source;
+            text += body;
             return text;
         }
 

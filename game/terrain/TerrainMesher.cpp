@@ -428,13 +428,21 @@ namespace Game
                 }
                 lit[i] = LitColour(face, color, samples.VertexLight(p));
             }
-            // Side faces and the faces of lowered cells (fluids, layers) keep a quad per cell: merged,
-            // they changed the picture beyond the tolerance the compact geometry keeps to. A full top or
-            // bottom lies in its layer, so that only its colours decide whether it continues a run.
+            // Side faces keep a quad per cell: merged, they changed the picture beyond the tolerance the
+            // compact geometry keeps to. A bottom lies in its layer whatever the cell's heights, and a top
+            // whose corners lie at one height (a full cube, still water, a level layer) lies in the plane
+            // of that height, which a run keeps to: then only its colours decide whether it continues one.
+            // Of the lowered level tops only those of the transparent pass (still water) merge: the layers
+            // (snow) among the opaque and cut-out faces, merged, also left that tolerance.
             const bool full =
                 !heights || (heights[0] == 1.0f && heights[1] == 1.0f && heights[2] == 1.0f && heights[3] == 1.0f);
-            const bool mergeable = face >= 4 && full && mergingMesher == this && ConstantAlongRun(face, lit);
-            if (mergeable && ExtendRun(face, x, y, z, slot, rotation, lit, subset))
+            const bool level =
+                !heights || (heights[0] == heights[1] && heights[1] == heights[2] && heights[2] == heights[3]);
+            const bool sorted = &subset == sortedSubsets[0] || &subset == sortedSubsets[1];
+            const float runHeight = face == 4 && heights ? heights[0] : 1.0f;
+            const bool mergeable = (face == 5 || (face == 4 && (full || (level && !sorted)))) &&
+                                   mergingMesher == this && ConstantAlongRun(face, lit);
+            if (mergeable && ExtendRun(face, x, y, z, slot, rotation, runHeight, lit, subset))
                 continue;
             int first;
             TerrainVertex* out = Grow(*subset.Vertices, 4, first);
@@ -445,12 +453,11 @@ namespace Game
                                      cubeFace.Corner[i] + rotation, slot, lit[i], out[i]);
             }
             // A top whose corners differ in height lies in no cell plane: its triangles go by their own.
-            const bool planar =
-                face != 4 || full || (heights[0] == heights[1] && heights[1] == heights[2] && heights[2] == heights[3]);
+            const bool planar = face != 4 || full || level;
             AppendQuadIndices(planar ? IndicesOf(subset, FacingGroupOfFace(face)) : *subset.Indices, first,
                               cubeFace.Indices);
             if (mergeable)
-                StartRun(face, x, y, z, slot, rotation, first, subset);
+                StartRun(face, x, y, z, slot, rotation, runHeight, first, subset);
         }
     }
 
@@ -630,13 +637,13 @@ namespace Game
         EndMergedSlice();
     }
 
-    bool TerrainMesher::ExtendRun(int face, int x, int y, int z, int slot, int rotation, const std::uint32_t* colours,
-                                  TerrainGeometrySubset& subset)
+    bool TerrainMesher::ExtendRun(int face, int x, int y, int z, int slot, int rotation, float height,
+                                  const std::uint32_t* colours, TerrainGeometrySubset& subset)
     {
         MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
         const bool alongX = RunAxis(face) == 0;
         if (run.Stamp != mergeStamp || run.Subset != &subset || run.Next != (alongX ? x : z) ||
-            run.Across != (alongX ? z : x) || run.Slot != slot || run.Rotation != rotation ||
+            run.Across != (alongX ? z : x) || run.Slot != slot || run.Rotation != rotation || run.Height != height ||
             run.Length >= MaxRunLength)
             return false;
         const int* partners = runPartners.Near[face];
@@ -650,7 +657,7 @@ namespace Game
         return true;
     }
 
-    void TerrainMesher::StartRun(int face, int x, int y, int z, int slot, int rotation, int first,
+    void TerrainMesher::StartRun(int face, int x, int y, int z, int slot, int rotation, float height, int first,
                                  TerrainGeometrySubset& subset)
     {
         MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
@@ -667,6 +674,7 @@ namespace Game
         run.Across = alongX ? z : x;
         run.Slot = slot;
         run.Rotation = rotation;
+        run.Height = height;
         run.Length = 1;
     }
 

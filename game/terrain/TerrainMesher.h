@@ -67,16 +67,19 @@ namespace Game
         // Makes the next corner-light request recompute (cell light may have changed).
         void ResetCornerLightCache();
 
-        // The top and bottom faces of full cube cells emitted between BeginMergedSlice and
-        // EndMergedSlice are merged into runs of up to MaxRunLength cells along z: a face whose
-        // neighbour at z - 1 was emitted into the same subset with the same tile, texture corners and
-        // vertex colours, and whose colours do not change along z, widens that face's quad instead of
-        // adding one. The colours of a merged quad interpolate as those of its cells did; its texture
-        // repeats per cell through the wrapped coordinates of TerrainVertex. (Side faces, merged along
-        // the other horizontal axis by the same runs, and the faces of lowered cells changed the picture
-        // beyond the tolerance the compact geometry keeps to, and keep a quad per cell.) The cells must
-        // come in the geometry pass's order (x, then z, then y ascending); only the thread that began the
-        // slice merges.
+        // The bottom faces of cube cells and the tops of full cubes and of still water (transparent tops
+        // whose four corners lie at one height) emitted between BeginMergedSlice and EndMergedSlice are
+        // merged into runs of up to MaxRunLength cells along z: a face whose neighbour at z - 1 was
+        // emitted into the same subset with the same tile, texture corners, height and vertex colours,
+        // and whose colours do not change along z, widens that face's quad instead of adding one. The
+        // colours of a merged quad interpolate as those of its cells did; its texture repeats per cell
+        // through the wrapped coordinates of TerrainVertex, in every terrain pass, and the shader samples
+        // the atlas level the unwrapped coordinate asks for, so that the seams between the copies look
+        // as the edges between single faces do. (Side faces, merged along the other horizontal axis by
+        // the same runs, and level layers such as snow changed the picture beyond the tolerance the
+        // compact geometry keeps to, and keep a quad per cell, as do the sloping tops of flowing
+        // fluids.) The cells must come in the geometry pass's order (x, then z, then y ascending); only
+        // the thread that began the slice merges.
         //
         // The triangles of the slice's subsets 4 and 5 also come out sorted by the way they face
         // (TerrainGeometry::FacingEnds): cube faces and crossed sprites (two-sided, each quad in one
@@ -157,6 +160,8 @@ namespace Game
             int Across = 0;
             int Slot = 0;
             int Rotation = 0;
+            // The height of a top's corners within its cell (1 for full cells and bottoms).
+            float Height = 1.0f;
             int Length = 0;
         };
         template <typename Cells> struct FaceSamples;
@@ -185,9 +190,10 @@ namespace Game
         // Widens the open run of the face to the cell when the full face with these corner colours
         // (constant along the axis) continues it; false when its quad must be appended, and may then
         // start a run of its own (StartRun).
-        bool ExtendRun(int face, int x, int y, int z, int slot, int rotation, const std::uint32_t* colours,
-                       TerrainGeometrySubset& subset);
-        void StartRun(int face, int x, int y, int z, int slot, int rotation, int first, TerrainGeometrySubset& subset);
+        bool ExtendRun(int face, int x, int y, int z, int slot, int rotation, float height,
+                       const std::uint32_t* colours, TerrainGeometrySubset& subset);
+        void StartRun(int face, int x, int y, int z, int slot, int rotation, float height, int first,
+                      TerrainGeometrySubset& subset);
         // Moves the far side of the run's quad to its last cell and wraps its texture over its length.
         static void CloseRun(MergeRun& run);
         // Where the indices of triangles in the facing group go: the group's own list while a merged

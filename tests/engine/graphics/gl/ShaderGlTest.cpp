@@ -142,6 +142,30 @@ void main()
         EXPECT_NE(shader.GLProgram(), 0);
     }
 
+    TEST_F(ShaderGlTest, ExtensionLinesOfTheSourceComeBeforeThePrecisionAndKeepTheLineNumbers)
+    {
+        const std::string vertex =
+            "// <semantic attribute=\"p\" name=\"POSITION\"/>\nattribute vec3 p; uniform float u_yFlip;\n"
+            "void main() { gl_Position = vec4(p, 1.0); gl_Position.y *= u_yFlip; }";
+        // The directive below a comment and the sampler's annotation, indented: GL refuses it after the
+        // precision statement the build puts first.
+        const std::string fragment = "// Derivatives.\n// <sampler texture=\"t\" name=\"s\"/>\n"
+                                     "  #extension GL_OES_standard_derivatives : enable\nuniform sampler2D t;\n"
+                                     "void main() { gl_FragColor = texture2D(t, vec2(dFdx(gl_FragCoord.x))); }";
+        Shader shader(vertex, fragment, {ShaderMacro("GREEN", "1.0")});
+        EXPECT_NE(shader.GLProgram(), 0);
+        // An error in line 5 of the source is reported in line 5.
+        try
+        {
+            Shader(vertex, fragment.substr(0, fragment.rfind('\n')) + "\nvoid main() { syntax error }", {});
+            ADD_FAILURE() << "a fragment stage with a syntax error built";
+        }
+        catch (const InvalidOperationException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("0:5("), std::string::npos) << e.what();
+        }
+    }
+
     TEST_F(ShaderGlTest, ApplySetsTheFlipForTheCurrentTarget)
     {
         BuiltinShader2 shader(false, false, false, false);

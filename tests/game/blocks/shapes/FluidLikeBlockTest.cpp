@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
+#include "game/terrain/ChunkGeometryPass.h"
+#include "game/terrain/ChunkLightPass.h"
+#include "game/terrain/TerrainChunk.h"
 #include "tests/game/blocks/BlockTerrainTest.h"
 
 namespace FluidLikeBlockTests
@@ -154,6 +158,133 @@ namespace FluidLikeBlockTests
         // In a chain of explosions a fluid always sets fire.
         EXPECT_TRUE(Fluid(Water).GetExplosionIncendiary(Water));
         EXPECT_TRUE(Fluid(Magma).GetExplosionIncendiary(Magma));
+    }
+
+    // The still water of a pool that reaches over the chunk's +Z edge and a row of flowing water beside
+    // it, in compact slices and in slices of a quad per cell face: every point of the surface lies at
+    // the same height under the same tile both ways; the pool's level tops are merged along z up to the
+    // chunk's edge, and the sloping tops of the flowing water keep a quad each.
+    TEST_F(FluidLikeBlockTest, CompactSlicesMergeStillWaterToTheChunksEdgeAndKeepFlowingWaterAsItIs)
+    {
+        // Granite up to y 10 with the water in it: the pool at x 2..13, z 8..19 (z 16 on in the next
+        // chunk), the flowing row at x 2..8, z 2..3, each column a level lower than the last.
+        for (int x = -16; x < 32; ++x)
+            for (int z = -16; z < 32; ++z)
+                for (int y = 1; y <= Y; ++y)
+                    Set(x, y, z, Granite);
+        for (int x = 2; x <= 13; ++x)
+            for (int z = 8; z <= 19; ++z)
+                Set(x, Y, z, Water, Surface(0));
+        for (int x = 2; x <= 8; ++x)
+            for (int z = 2; z <= 3; ++z)
+                Set(x, Y, z, Water, Surface(x - 2));
+        Game::ChunkLightPass light(terrain);
+        Game::ChunkGeometryPass pass(terrain, mesher);
+        Game::TerrainChunk& chunk = *terrain.ChunkAtCoords(0, 0);
+        for (int cx = -1; cx <= 1; ++cx)
+            for (int cz = -1; cz <= 1; ++cz)
+                light.GenerateChunkSunLightAndHeight(*terrain.ChunkAtCoords(cx, cz), 15);
+
+        // The water's triangles that do not stand upright, with their corners.
+        struct Top
+        {
+            Game::TerrainVertex V[3];
+        };
+        auto build = [&](bool compact)
+        {
+            pass.Compact = compact;
+            pass.CalculateChunkSliceContentsHashes(chunk);
+            pass.GenerateChunkVertices(chunk, 0);
+            pass.GenerateChunkVertices(chunk, 1);
+            std::vector<Top> tops;
+            for (const auto& slice : chunk.Geometry->Slices)
+            {
+                const Game::TerrainGeometrySubset& subset = *slice->SubsetTransparent;
+                for (int i = 0; i + 2 < subset.Indices->Count(); i += 3)
+                {
+                    Top t;
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        t.V[k] = (*subset.Vertices)[(*subset.Indices)[i + k]];
+                        EXPECT_TRUE(t.V[k].X >= 0.0f && t.V[k].X <= 16.0f && t.V[k].Z >= 0.0f && t.V[k].Z <= 16.0f)
+                            << "a face of the chunk reaches out of it";
+                    }
+                    const float ax = t.V[1].X - t.V[0].X, az = t.V[1].Z - t.V[0].Z;
+                    const float bx = t.V[2].X - t.V[0].X, bz = t.V[2].Z - t.V[0].Z;
+                    if (std::abs(ax * bz - az * bx) > 1e-4f)
+                        tops.push_back(t);
+                }
+            }
+            return tops;
+        };
+        // A texture coordinate's atlas tile along one axis, plain or wrapped.
+        auto tileOf = [](const Top& t, bool v)
+        {
+            int low = 32767;
+            for (const Game::TerrainVertex& vertex : t.V)
+            {
+                const int stored = v ? vertex.Ty : vertex.Tx;
+                if (stored < 0)
+                    return (-1 - stored) / 2048;
+                low = std::min(low, stored);
+            }
+            return static_cast<int>(std::floor(static_cast<float>(low) / 32767.0f * 16.0f));
+        };
+        // Height and atlas slot of every top over the point, as a list.
+        auto sample = [&](const std::vector<Top>& tops, float px, float pz)
+        {
+            std::vector<float> found;
+            for (const Top& t : tops)
+            {
+                const Game::TerrainVertex &a = t.V[0], &b = t.V[1], &c = t.V[2];
+                const float d = (b.X - a.X) * (c.Z - a.Z) - (b.Z - a.Z) * (c.X - a.X);
+                const float u = ((px - a.X) * (c.Z - a.Z) - (pz - a.Z) * (c.X - a.X)) / d;
+                const float w = ((b.X - a.X) * (pz - a.Z) - (b.Z - a.Z) * (px - a.X)) / d;
+                if (u < 0.0f || w < 0.0f || u + w > 1.0f)
+                    continue;
+                found.push_back(a.Y + u * (b.Y - a.Y) + w * (c.Y - a.Y));
+                found.push_back(static_cast<float>(tileOf(t, false) + 16 * tileOf(t, true)));
+            }
+            return found;
+        };
+        // The tops lying wholly over the cells x0..x1, z0..z1.
+        auto count = [](const std::vector<Top>& tops, float x0, float x1, float z0, float z1)
+        {
+            int n = 0;
+            for (const Top& t : tops)
+            {
+                bool in = true;
+                for (const Game::TerrainVertex& v : t.V)
+                    in = in && v.X >= x0 && v.X <= x1 + 1.0f && v.Z >= z0 && v.Z <= z1 + 1.0f;
+                n += in ? 1 : 0;
+            }
+            return n;
+        };
+        struct Restore
+        {
+            Game::ChunkGeometryPass& Pass;
+            ~Restore() { Pass.Compact = true; }
+        } restore{pass};
+        const std::vector<Top> perCell = build(false);
+        const std::vector<Top> compact = build(true);
+        // Off the cells' edges and off every merged quad's diagonal.
+        for (int x = 2; x <= 13; ++x)
+            for (int z = 2; z <= 15; ++z)
+            {
+                const float px = static_cast<float>(x) + 0.37f, pz = static_cast<float>(z) + 0.71f;
+                const std::vector<float> want = sample(perCell, px, pz);
+                EXPECT_EQ(sample(compact, px, pz), want) << x << ", " << z;
+                EXPECT_EQ(want.size(), (z >= 8 || (z <= 3 && x <= 8)) ? 2u : 0u) << x << ", " << z;
+            }
+        // The pool: a quad per cell, or one per column of eight cells up to the chunk's edge.
+        EXPECT_EQ(count(perCell, 2, 13, 8, 15), 2 * 12 * 8);
+        EXPECT_EQ(count(compact, 2, 13, 8, 15), 2 * 12);
+        for (int x = 2; x <= 13; ++x)
+            EXPECT_EQ(count(compact, static_cast<float>(x), static_cast<float>(x), 8, 15), 2) << x;
+        // The flowing row: its sloping tops stay a quad per cell; the level one at its head may merge.
+        EXPECT_EQ(count(perCell, 3, 8, 2, 3), 2 * 6 * 2);
+        EXPECT_EQ(count(compact, 3, 8, 2, 3), 2 * 6 * 2);
+        EXPECT_LE(count(compact, 2, 2, 2, 3), 4);
     }
 
     TEST(FluidCornerTest, CornerHeightRule)

@@ -1,7 +1,8 @@
-// The compact chunk geometry (cube faces merged into runs, crossed sprites once in a two-sided group)
-// against the face-per-cell geometry it replaces, in four fixed scenes of a generated world at a still
-// midday without weather: the benchmark's spawn view, a forest, a cave mouth and a slope of tall
-// grass. Each scene is drawn whole (sky, terrain, water) with the face-per-cell geometry, then with
+// The compact chunk geometry (cube faces merged into runs, the still water's tops among them, crossed
+// sprites once in a two-sided group) against the face-per-cell geometry it replaces, in four fixed
+// scenes of a generated world at a still midday without weather: the benchmark's spawn view (over the
+// sea, whose transparent triangles must fall to under a third), a forest, a cave mouth and a slope of
+// tall grass. Each scene is drawn whole (sky, terrain, water) with the face-per-cell geometry, then with
 // the compact one, then with the face-per-cell one again; the compact frame may differ from the first
 // by more than 2 % of full scale in a channel in at most 0.5 % of the pixels beyond those where the two
 // face-per-cell frames differ, and its PSNR over the pixels where those two agree must be at least
@@ -261,6 +262,16 @@ namespace CompactGeometryPictureGlTests
                 return area;
             }
 
+            // The triangles of the transparent subsets of every chunk (water, ice, glass).
+            int TransparentTriangles() const
+            {
+                int triangles = 0;
+                for (TerrainChunk* chunk : *terrain->AllChunks())
+                    for (const auto& slice : chunk->Geometry->Slices)
+                        triangles += slice->SubsetTransparent->Indices->Count() / 3;
+                return triangles;
+            }
+
             static void Save(const Engine::Image& image, const std::string& name)
             {
                 std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -276,8 +287,10 @@ namespace CompactGeometryPictureGlTests
                                              static_cast<float>(Width) / static_cast<float>(Height));
                 auto before = Draw(camera, false);
                 int trianglesBefore = TerrainRenderer::ChunkTrianglesDrawn;
+                TransparentPerCell = TransparentTriangles();
                 auto compact = Draw(camera, true);
                 int trianglesCompact = TerrainRenderer::ChunkTrianglesDrawn;
+                TransparentCompact = TransparentTriangles();
                 const double trimmedArea = CutOutArea();
                 // The same with the crossed sprites' whole quads.
                 ChunkGeometryPass::TrimsAllowed = false;
@@ -354,9 +367,10 @@ namespace CompactGeometryPictureGlTests
                 Save(marked, name + "_changed.png");
                 PictureDifference d = Compare(*before, *compact, *again);
                 std::printf("%s: %.3f %% of the pixels changed, %d unstable, PSNR %.2f dB over the stable ones; "
-                            "terrain triangles %d with a face per cell face, %d compact\n",
+                            "terrain triangles %d with a face per cell face, %d compact; transparent triangles "
+                            "of the chunks %d and %d\n",
                             name.c_str(), 100.0 * d.ChangedShare, d.Unstable, d.StablePsnr, trianglesBefore,
-                            trianglesCompact);
+                            trianglesCompact, TransparentPerCell, TransparentCompact);
                 // Still, without weather or moving textures, the two face-per-cell frames are one picture:
                 // a rebuild back to a face per cell leaves nothing of the compact build behind.
                 EXPECT_EQ(d.Unstable, 0) << name;
@@ -364,9 +378,13 @@ namespace CompactGeometryPictureGlTests
                 EXPECT_GE(d.StablePsnr, 40.0) << name;
                 // The compact geometry is smaller, and the scene is one the checks can see into.
                 EXPECT_LT(trianglesCompact, trianglesBefore) << name;
+                EXPECT_LE(TransparentCompact, TransparentPerCell) << name;
                 return compact;
             }
 
+            // The transparent triangles of the chunks of the last scene, a face per cell face and compact.
+            int TransparentPerCell = 0;
+            int TransparentCompact = 0;
             SkySubsystem* sky = nullptr;
             DrawSubsystem* drawing = nullptr;
             std::shared_ptr<Engine::RenderTarget> target;
@@ -390,6 +408,8 @@ namespace CompactGeometryPictureGlTests
         // over the sea and a snowy shore.
         Vector3 spawn(-121.5f, 66.585f, -91.5f);
         CheckScene("compact_spawn", spawn, spawn + Vector3(1, 0, 0));
+        // Most of its transparent faces are the still sea's tops, merged in runs along z.
+        EXPECT_LT(3 * TransparentCompact, TransparentPerCell);
 
         // A cave mouth in a grassy hillside near the spawn, seen from the slope below it.
         CheckScene("compact_cave", Vector3(-139.5f, 83.0f, -44.5f), Vector3(-126.0f, 79.5f, -44.5f));

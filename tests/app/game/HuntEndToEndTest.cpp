@@ -286,9 +286,8 @@ namespace HuntEndToEndTests
         AddPicture(script, "e2e_hunt_highlight.png");
 
         // A prowler six cells ahead: after more than 3 s of seeing the player, the chase, then the bite.
-        // Its seed keeps it where it is put while it watches: a stroll at its first whim (up to 12 cells,
-        // at a third of its speed) could take it out of its 14 cells of day range before it had watched
-        // for 3 s, and then it would not come back in time.
+        // Its seed makes its whims the same in every run: with this one it stays where it is put while it
+        // watches.
         CreatureHub* prowler = nullptr;
         script.push_back({"a prowler is put down", 1,
                           [&]

@@ -15,6 +15,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/BodyTemplate.h"
+#include "tests/game/support/SharedTemplates.h"
 #include "tests/game/support/TestWorld.h"
 
 #include <gtest/gtest.h>

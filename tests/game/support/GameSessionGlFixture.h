@@ -16,9 +16,9 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
-#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/GameTypes.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
@@ -29,6 +29,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
+#include "tests/game/support/SharedTemplates.h"
 #include "tests/game/support/WorldGlTest.h"
 
 namespace GameTests
@@ -43,7 +44,8 @@ namespace GameTests
             WorldGlTest::SetUp();
             Game::RegisterGameTypes();
             Game::ContentTableManager::Reset();
-            Game::ContentTableManager::Initialize();
+            // The tests only read the shipped templates: one load of them for the program.
+            Game::ContentTableManager::Initialize(SharedTemplates::Shipped());
             target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
         }

@@ -115,6 +115,16 @@ namespace GameTests
         return names;
     }
 
+    // Where BuildWorld takes a world's template database from its text (a whole <Templates>
+    // document): null builds it anew; the test programs share one for each text
+    // (SharedTemplates.h).
+    using WorldDatabaseSource = std::shared_ptr<Entities::TemplateDatabase> (*)(const std::string& xml);
+    inline WorldDatabaseSource& WorldDatabases()
+    {
+        static WorldDatabaseSource source = nullptr;
+        return source;
+    }
+
     // A loaded world holding the named subsystems (type names without "Game::", or full type names
     // with their namespace for the tests' own types). The block atlas
     // must be registered as content first.
@@ -152,10 +162,14 @@ namespace GameTests
             objects += "</SubsystemTemplate>";
         }
         objects += "</ContainerTemplate>" + entityTemplates + "</Objects>";
-        auto database = Entities::XmlHelpers::LoadXmlFromString(
-            std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>", false);
-        auto typeSet =
-            std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
+        std::string templates = std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>";
+        std::shared_ptr<Entities::TemplateDatabase> database;
+        if (WorldDatabases())
+            database = WorldDatabases()(templates);
+        else
+            database =
+                Entities::TemplateDatabaseXml::Load(Entities::XmlHelpers::LoadXmlFromString(templates, false).Root());
+        auto typeSet = std::make_shared<Entities::TemplateTypeSet>(std::move(database));
         auto world = Entities::XmlHelpers::LoadXmlFromString(worldXml, false);
         Entities::ContainerData data;
         data.Load(*typeSet, world.Root(), overrides, false);

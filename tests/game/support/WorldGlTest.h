@@ -26,6 +26,7 @@
 #include "game/view/Camera.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/support/SharedTemplates.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"

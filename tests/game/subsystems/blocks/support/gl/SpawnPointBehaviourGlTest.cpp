@@ -242,7 +242,8 @@ namespace SpawnPointBehaviourGlTests
                 WorldGlTest::SetUp();
                 Game::RegisterGameTypes();
                 Game::ContentTableManager::Reset();
-                Game::ContentTableManager::Initialize();
+                // The tests only read the shipped templates: one load of them for the program.
+                Game::ContentTableManager::Initialize(GameTests::SharedTemplates::Shipped());
                 Game::WorldSettings settings;
                 settings.Name = "Banners";
                 settings.CreationFormatVersion = Game::WorldVersionManager::CurrentWorldFormatVersion();

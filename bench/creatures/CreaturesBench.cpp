@@ -8,14 +8,23 @@
 // and avoid players) among herd animals (herd, flee, stampede, eat, look around, step aside, stare,
 // answer calls, hide, lay eggs), half and half:
 //   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=BehaviourStep
+// After the measured steps, both step their creatures two seconds more timing each updatable on its
+// own: the further counters, one for each kind of part (BodyComponent, SteeringComponent, ...), give
+// its time per step divided by all the benchmark's creatures (each with the cost of two clock reads),
+// which shows where a step goes on a machine whose cache and cycle counters cannot be read.
 // ChasePathSearch is one path search of a persistent chase (at most 500 positions checked) from a
 // hunter to prey 20 cells away across the generated terrain, as the path worker serves it:
 //   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=ChasePathSearch
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <map>
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "bench/BenchRuns.h"
@@ -135,6 +144,39 @@ namespace CreaturesBenchTests
                 unsetenv("XDG_DATA_HOME");
             }
 
+            // As Step, adding each updatable's time to its kind's total.
+            void TimedStep(std::map<std::string, double>& seconds)
+            {
+                clock->FixedTimeStep(1.0f / 60.0f);
+                clock->TimeSpeed(1.0f);
+                clock->Update();
+                worldInfo->Update(1.0f / 60.0f);
+                for (std::size_t i = 0; i < updatables.size(); ++i)
+                {
+                    if (i + Game::UpdatablePrefetchDistance < updatables.size())
+                        Game::PrefetchUpdatable(updatables[i + Game::UpdatablePrefetchDistance]);
+                    auto start = std::chrono::steady_clock::now();
+                    updatables[i]->Update(1.0f / 60.0f);
+                    std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+                    seconds[kinds[i]] += taken.count();
+                }
+            }
+
+            // The kind of each updatable, by its class name without the namespace.
+            void NameKinds()
+            {
+                kinds.clear();
+                for (Game::Updatable* updatable : updatables)
+                {
+                    int status = 0;
+                    char* name = abi::__cxa_demangle(typeid(*updatable).name(), nullptr, nullptr, &status);
+                    std::string kind = status == 0 && name ? name : typeid(*updatable).name();
+                    std::free(name);
+                    kinds.push_back(kind.substr(kind.rfind(':') == std::string::npos ? 0 : kind.rfind(':') + 1));
+                }
+            }
+            std::vector<std::string> kinds;
+
             void Step()
             {
                 // A world without players stands still: keep the clock going at normal speed.
@@ -164,6 +206,13 @@ namespace CreaturesBenchTests
                 creatures.Step();
             for (auto _ : state)
                 creatures.Step();
+            creatures.NameKinds();
+            std::map<std::string, double> seconds;
+            const int timed = Bench::Count(120, 2);
+            for (int i = 0; i < timed; ++i)
+                creatures.TimedStep(seconds);
+            for (const auto& [kind, total] : seconds)
+                state.counters[kind] = benchmark::Counter(total * 1e9 / (static_cast<double>(timed) * count));
             state.counters["creature_step"] =
                 benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

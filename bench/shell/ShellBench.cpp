@@ -34,6 +34,8 @@
 // Each repetition runs the game in a process of its own (this program started with --game), so that
 // the start-up is a real one; the world is a new one each time, of a fixed seed.
 // The row's time is open_s, the wait for a new world; the other figures are its counters.
+// The error output gives the still and the turning phases' bounds on the monotonic clock, so that a
+// profiler's samples taken on that clock (perf record -k mono) can be split by phase.
 //
 // Usage: tools/bench bench_shell [--benchmark_repetitions=N]
 // With --short the run is one repetition with a 32-cell view and 10 frames a phase: the test run's
@@ -531,6 +533,13 @@ namespace
                 }
             });
         Engine::Window::Run(0, 0, 0, GameApp::Title);
+        // The phases' bounds on the monotonic clock, for a profiler's samples to be split by phase.
+        auto monotonic = [](Clock::time_point t)
+        { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+        if (phase == Phase::Done)
+            std::fprintf(stderr, "phases on the monotonic clock: still %.6f-%.6f, turning %.6f-%.6f\n",
+                         monotonic(wallAtStill), monotonic(wallAtPasses), monotonic(wallAtTurning),
+                         monotonic(wallAtEnd));
         GameSession::CloseWorld();
         GameSession::WaitForSave();
         std::filesystem::remove_all(folder);

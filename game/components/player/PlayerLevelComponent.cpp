@@ -34,11 +34,21 @@ namespace Game
         constexpr const char* ClassTexts[2] = {"Walker", "Climber"};
         constexpr const char* ModeTexts[6] = {"Creative", "Gentle", "Normal", "Hard", "Harsh", "Checkpoint"};
 
-        void Term(PlayerLevelComponent::Explanation* explanation, float& factor, const std::string& text, float term)
+        // The factors are worked out every frame without an explanation: a term's text is made only
+        // when one is asked for.
+        void Term(PlayerLevelComponent::Explanation* explanation, float& factor, const char* text, float term)
         {
             factor *= term;
             if (explanation != nullptr)
                 explanation->emplace_back(text, term);
+        }
+
+        template <typename MakeText>
+        void TextTerm(PlayerLevelComponent::Explanation* explanation, float& factor, MakeText makeText, float term)
+        {
+            factor *= term;
+            if (explanation != nullptr)
+                explanation->emplace_back(makeText(), term);
         }
 
         std::string WholeLevelText(float level)
@@ -66,8 +76,10 @@ namespace Game
     {
         float stamina = MathHelpers::Lerp(0.5f, 1.0f, MathHelpers::Saturate(4.0f * c.Stamina)) *
                         MathHelpers::Lerp(0.9f, 1.0f, MathHelpers::Saturate(c.Stamina));
-        Term(explanation, f, "Stamina " + std::to_string(static_cast<int>(std::lround(100.0f * c.Stamina))) + "%",
-             stamina);
+        TextTerm(
+            explanation, f,
+            [&] { return "Stamina " + std::to_string(static_cast<int>(std::lround(100.0f * c.Stamina))) + "%"; },
+            stamina);
         Term(explanation, f, c.Sick ? "Sick" : "Not sick", c.Sick ? 0.75f : 1.0f);
         Term(explanation, f, c.Vomiting ? "Vomiting" : "Not vomiting", c.Vomiting ? 0.0f : 1.0f);
         Term(explanation, f, c.Flu ? "Flu" : "No flu", c.Flu ? 0.75f : 1.0f);
@@ -193,9 +205,12 @@ namespace Game
         Condition c = ReadCondition();
         float f = 1.0f;
         Term(explanation, f, ClassTexts[c.Class == 1 ? 1 : 0], c.Class == 1 ? 0.8f : 1.0f);
-        Term(explanation, f, WholeLevelText(c.Level), 1.0f + 0.05f * c.Gained);
+        TextTerm(
+            explanation, f, [&] { return WholeLevelText(c.Level); }, 1.0f + 0.05f * c.Gained);
         ConditionTerms(explanation, f, c);
-        Term(explanation, f, std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode", c.Mode == 1 ? 1.25f : 1.0f);
+        TextTerm(
+            explanation, f, [&] { return std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode"; },
+            c.Mode == 1 ? 1.25f : 1.0f);
         return f;
     }
 
@@ -204,14 +219,16 @@ namespace Game
         Condition c = ReadCondition();
         float f = 1.0f;
         Term(explanation, f, ClassTexts[c.Class == 1 ? 1 : 0], c.Class == 1 ? 0.8f : 1.0f);
-        Term(explanation, f, WholeLevelText(c.Level), 1.0f + 0.05f * c.Gained);
+        TextTerm(
+            explanation, f, [&] { return WholeLevelText(c.Level); }, 1.0f + 0.05f * c.Gained);
         Term(explanation, f, c.Sick ? "Sick" : "Not sick", c.Sick ? 0.75f : 1.0f);
         Term(explanation, f, c.Flu ? "Flu" : "No flu", c.Flu ? 0.75f : 1.0f);
         float mode = c.Mode == 1   ? 1.5f
                      : c.Mode == 2 ? 1.25f
                      : c.Mode == 0 ? std::numeric_limits<float>::infinity()
                                    : 1.0f;
-        Term(explanation, f, std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode", mode);
+        TextTerm(
+            explanation, f, [&] { return std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode"; }, mode);
         return f;
     }
 
@@ -220,7 +237,8 @@ namespace Game
         Condition c = ReadCondition();
         float f = 1.0f;
         Term(explanation, f, ClassTexts[c.Class == 1 ? 1 : 0], c.Class == 1 ? 1.03f : 1.0f);
-        Term(explanation, f, WholeLevelText(c.Level), 1.0f + 0.02f * c.Gained);
+        TextTerm(
+            explanation, f, [&] { return WholeLevelText(c.Level); }, 1.0f + 0.02f * c.Gained);
         if (LayeredSlotsInventory* clothing = player->Clothing())
             for (int slot = 0; slot < LayeredSlotsInventory::SlotCount; ++slot)
                 for (int value : clothing->GetWornItems(slot))
@@ -234,9 +252,11 @@ namespace Game
         Condition c = ReadCondition();
         float f = 1.0f;
         Term(explanation, f, ClassTexts[c.Class == 1 ? 1 : 0], c.Class == 1 ? 0.7f : 1.0f);
-        Term(explanation, f, WholeLevelText(c.Level), 1.0f - 0.01f * c.Gained);
+        TextTerm(
+            explanation, f, [&] { return WholeLevelText(c.Level); }, 1.0f - 0.01f * c.Gained);
         float mode = c.Mode == 1 ? 0.66f : c.Mode == 2 ? 0.75f : c.Mode == 0 ? 0.0f : 1.0f;
-        Term(explanation, f, std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode", mode);
+        TextTerm(
+            explanation, f, [&] { return std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode"; }, mode);
         return f;
     }
 

@@ -144,24 +144,6 @@ namespace CreaturesBenchTests
                 unsetenv("XDG_DATA_HOME");
             }
 
-            // As Step, adding each updatable's time to its kind's total.
-            void TimedStep(std::map<std::string, double>& seconds)
-            {
-                clock->FixedTimeStep(1.0f / 60.0f);
-                clock->TimeSpeed(1.0f);
-                clock->Update();
-                worldInfo->Update(1.0f / 60.0f);
-                for (std::size_t i = 0; i < updatables.size(); ++i)
-                {
-                    if (i + Game::UpdatablePrefetchDistance < updatables.size())
-                        Game::PrefetchUpdatable(updatables[i + Game::UpdatablePrefetchDistance]);
-                    auto start = std::chrono::steady_clock::now();
-                    updatables[i]->Update(1.0f / 60.0f);
-                    std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-                    seconds[kinds[i]] += taken.count();
-                }
-            }
-
             // The kind of each updatable, by its class name without the namespace.
             void NameKinds()
             {
@@ -177,19 +159,28 @@ namespace CreaturesBenchTests
             }
             std::vector<std::string> kinds;
 
-            void Step()
+            // One pass as the update subsystem runs it; with `seconds`, each updatable's time is added to
+            // its kind's total (NameKinds first).
+            void Step(std::map<std::string, double>* seconds = nullptr)
             {
                 // A world without players stands still: keep the clock going at normal speed.
                 clock->FixedTimeStep(1.0f / 60.0f);
                 clock->TimeSpeed(1.0f);
                 clock->Update();
                 worldInfo->Update(1.0f / 60.0f);
-                // As the update subsystem runs a pass.
                 for (std::size_t i = 0; i < updatables.size(); ++i)
                 {
                     if (i + Game::UpdatablePrefetchDistance < updatables.size())
                         Game::PrefetchUpdatable(updatables[i + Game::UpdatablePrefetchDistance]);
+                    if (seconds == nullptr)
+                    {
+                        updatables[i]->Update(1.0f / 60.0f);
+                        continue;
+                    }
+                    auto start = std::chrono::steady_clock::now();
                     updatables[i]->Update(1.0f / 60.0f);
+                    std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+                    (*seconds)[kinds[i]] += taken.count();
                 }
             }
         };
@@ -210,7 +201,7 @@ namespace CreaturesBenchTests
             std::map<std::string, double> seconds;
             const int timed = Bench::Count(120, 2);
             for (int i = 0; i < timed; ++i)
-                creatures.TimedStep(seconds);
+                creatures.Step(&seconds);
             for (const auto& [kind, total] : seconds)
                 state.counters[kind] = benchmark::Counter(total * 1e9 / (static_cast<double>(timed) * count));
             state.counters["creature_step"] =

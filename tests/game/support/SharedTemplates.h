@@ -48,13 +48,12 @@ namespace GameTests
         // The shipped template database, read from the registered content on its first use.
         static std::shared_ptr<Entities::TemplateDatabase> Shipped()
         {
-            static const std::string key = "shipped";
             std::list<Entry>& entries = Entries();
             for (const Entry& entry : entries)
-                if (entry.Text == key)
+                if (entry.Text == ShippedKey)
                     return entry.Database;
-            Add(key, Entities::TemplateDatabaseXml::Load(
-                         Engine::ContentCache::GetXml(Game::ContentTableManager::DatabaseContent)));
+            Add(ShippedKey, Entities::TemplateDatabaseXml::Load(
+                                Engine::ContentCache::GetXml(Game::ContentTableManager::DatabaseContent)));
             return entries.front().Database;
         }
 
@@ -71,12 +70,15 @@ namespace GameTests
                     continue;
                 }
                 ADD_FAILURE() << "The test changed a template database that the tests share ("
-                              << (it->Text == "shipped" ? "the shipped one" : "a test world's") << ")";
+                              << (it->Text == ShippedKey ? "the shipped one" : "a test world's") << ")";
                 it = entries.erase(it);
             }
         }
 
     private:
+        // The shipped database's entry, beside the world texts (whole documents, never this word).
+        static constexpr const char* ShippedKey = "shipped";
+
         struct Entry
         {
             std::string Text;

@@ -66,7 +66,7 @@ namespace Game
         constexpr const char* AddressSection = "Sources";
         constexpr const char* ItemElement = "Item";
         constexpr const char* KeyAttribute = "Key";
-        constexpr const char* ValueAttribute = "Address";
+        constexpr const char* SourceAddressAttribute = "Address";
 
         struct State
         {
@@ -668,7 +668,7 @@ namespace Game
         for (pugi::xml_node item : section(AddressSection).children(ItemElement))
         {
             std::string key = required(item, KeyAttribute);
-            std::string value = required(item, ValueAttribute);
+            std::string value = required(item, SourceAddressAttribute);
             std::lock_guard lock(s.Lock);
             s.SourceAddresses[key] = value;
         }
@@ -689,7 +689,7 @@ namespace Game
             {
                 pugi::xml_node item = addresses.append_child(ItemElement);
                 item.append_attribute(KeyAttribute).set_value(key.c_str());
-                item.append_attribute(ValueAttribute).set_value(value.c_str());
+                item.append_attribute(SourceAddressAttribute).set_value(value.c_str());
             }
         }
         AtomicFile::WriteXml(StatePath, root);

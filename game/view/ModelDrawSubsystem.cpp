@@ -35,7 +35,7 @@ namespace Game
     {
         // Rebuild after the sky has set the view's fog; opaque models after the opaque terrain; the
         // translucent lists on either side of the terrain's water (100); all before the shadows (200).
-        constexpr int drawOrders[] = {-50, 10, 99, 101};
+        constexpr int modelDrawOrders[] = {-50, 10, 99, 101};
 
         ModelShader& OpaqueShader()
         {
@@ -106,12 +106,12 @@ namespace Game
 
     std::span<const int> ModelDrawSubsystem::DrawOrders() const
     {
-        return drawOrders;
+        return modelDrawOrders;
     }
 
     void ModelDrawSubsystem::Draw(Camera& camera, int drawOrder)
     {
-        if (drawOrder == drawOrders[0])
+        if (drawOrder == modelDrawOrders[0])
         {
             modelsDrawn = 0;
             for (auto& bucket : buckets)
@@ -146,7 +146,7 @@ namespace Game
             primitivesRenderer->Clear();
             return;
         }
-        if (drawOrder == drawOrders[1])
+        if (drawOrder == modelDrawOrders[1])
         {
             Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
             Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());
@@ -157,12 +157,12 @@ namespace Game
             Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());
             primitivesRenderer->Flush(camera.ProjectionMatrix(), true, 0);
         }
-        else if (drawOrder == drawOrders[2] || drawOrder == drawOrders[3])
+        else if (drawOrder == modelDrawOrders[2] || drawOrder == modelDrawOrders[3])
         {
             Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
             Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullNoneScissor());
             Engine::GraphicsDevice::BlendState(Engine::BlendState::PremultipliedAlpha());
-            bool last = drawOrder == drawOrders[3];
+            bool last = drawOrder == modelDrawOrders[3];
             DrawModels(camera, buckets[last ? 3 : 2], std::nullopt);
             if (last)
                 primitivesRenderer->Flush(camera.ProjectionMatrix(), true, INT_MAX);

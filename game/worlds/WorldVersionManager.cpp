@@ -74,7 +74,7 @@ namespace Game
             // clang-format on
         }
 
-        struct Statics
+        struct VersionStaticsData
         {
             std::string Version;
             std::string CurrentWorldFormatVersion;
@@ -82,11 +82,11 @@ namespace Game
             WorldVersionManager::ConverterList Converters;
         };
 
-        Statics& VersionStatics()
+        VersionStaticsData& VersionStatics()
         {
-            static Statics statics = []
+            static VersionStaticsData statics = []
             {
-                Statics s;
+                VersionStaticsData s;
                 const int* v = WorldVersionManager::VersionNumber;
                 s.Version = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
                             std::to_string(v[3]);

@@ -18,11 +18,11 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* ActiveSlotIndexKey = "ActiveSlotIndex";
+        constexpr const char* CreativeActiveSlotIndexKey = "ActiveSlotIndex";
         constexpr const char* OpenSlotsCountKey = "OpenSlotsCount";
         constexpr const char* CategoryIndexKey = "CategoryIndex";
         constexpr const char* PageIndexKey = "PageIndex";
-        constexpr const char* SlotKeyPrefix = "Slot";
+        constexpr const char* CreativeSlotKeyPrefix = "Slot";
 
         bool IsUnique(int value)
         {
@@ -131,7 +131,7 @@ namespace Game
     void CreativeInventory::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         Component::Load(values, entities);
-        activeSlotIndex = values.GetValue<int>(ActiveSlotIndexKey);
+        activeSlotIndex = values.GetValue<int>(CreativeActiveSlotIndexKey);
         openSlotsCount = values.GetBoundedValue(OpenSlotsCountKey, 0, WorldLimits::MaxSlots);
         categoryIndex = values.GetValue<int>(CategoryIndexKey);
         pageIndex = values.GetValue<int>(PageIndexKey);
@@ -140,14 +140,14 @@ namespace Game
         slots.insert(slots.end(), catalog.begin(), catalog.end());
         if (Entities::ValueTree* saved = values.FindTree(SlotInventory::SlotsKey))
             for (int i = 0; i < openSlotsCount; ++i)
-                if (Entities::ValueTree* slot = saved->FindTree(SlotKeyPrefix + std::to_string(i)))
+                if (Entities::ValueTree* slot = saved->FindTree(CreativeSlotKeyPrefix + std::to_string(i)))
                     slots[static_cast<size_t>(i)] = slot->GetValue<int>(SlotInventory::SlotValueKey);
     }
 
     void CreativeInventory::Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids)
     {
         Component::Save(values, ids);
-        values.SetValue(ActiveSlotIndexKey, activeSlotIndex);
+        values.SetValue(CreativeActiveSlotIndexKey, activeSlotIndex);
         values.SetValue(CategoryIndexKey, categoryIndex);
         values.SetValue(PageIndexKey, pageIndex);
         auto saved = std::make_shared<Entities::ValueTree>();
@@ -157,7 +157,7 @@ namespace Game
                 continue;
             auto slot = std::make_shared<Entities::ValueTree>();
             slot->SetValue(SlotInventory::SlotValueKey, slots[static_cast<size_t>(i)]);
-            saved->SetValue(SlotKeyPrefix + std::to_string(i), std::move(slot));
+            saved->SetValue(CreativeSlotKeyPrefix + std::to_string(i), std::move(slot));
         }
         values.SetValue(SlotInventory::SlotsKey, std::move(saved));
     }

@@ -50,7 +50,7 @@ namespace Game
     {
         constexpr int drawOrders[] = {1, 2000};
 
-        const BlockType& BlockOf(int value)
+        const BlockType& HighlightedBlockOf(int value)
         {
             int content = CellValue::Content(value);
             if (content >= static_cast<int>(BlockRegistry::GetBlocks().size()) ||
@@ -118,7 +118,7 @@ namespace Game
         if (hit == nullptr || hit->Distance >= HighlightDistance)
             return;
         int value = terrain->Terrain()->ReadCell(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z);
-        const BlockType& block = BlockOf(value);
+        const BlockType& block = HighlightedBlockOf(value);
         if (IsDistanceFloorBlock(block))
             hit->Distance = std::max(hit->Distance, 0.1f);
         if (block.ShowsTargetBox)
@@ -183,7 +183,7 @@ namespace Game
     BoundingBox TargetHighlightComponent::GetCellBoundingBox(int x, int y, int z) const
     {
         int value = terrain->Terrain()->ReadCell(x, y, z);
-        const BlockType& block = BlockOf(value);
+        const BlockType& block = HighlightedBlockOf(value);
         std::span<const BoundingBox> boxes = block.GetCollisionBoxes(terrain, value);
         Vector3 p(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
         if (boxes.empty())
@@ -279,8 +279,8 @@ namespace Game
         if (!camera.Eye() || hit == nullptr)
             return;
         Vector3 p = hit->HitPoint(0.0f);
-        Vector3 n = IsDistanceFloorBlock(BlockOf(hit->Value)) ? -hit->Ray.Direction
-                                                              : CellFace::FaceToVector3(hit->CellFace.Face);
+        Vector3 n = IsDistanceFloorBlock(HighlightedBlockOf(hit->Value)) ? -hit->Ray.Direction
+                                                                         : CellFace::FaceToVector3(hit->CellFace.Face);
         float d = Vector3::Distance(camera.ViewPosition(), p);
         float s = 0.03f + std::min(0.008f * d, 0.04f);
         float o = 0.01f * d;
@@ -305,7 +305,7 @@ namespace Game
         if (!camera.Eye() || hit == nullptr)
             return;
         int value = terrain->Terrain()->ReadCell(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z);
-        const BlockType& block = BlockOf(value);
+        const BlockType& block = HighlightedBlockOf(value);
         if (!targetBlockGeometry || value != cachedValue || !(hit->CellFace == cachedCellFace))
         {
             Dispose();

@@ -34,7 +34,7 @@ namespace Game
             return inputs;
         }
 
-        constexpr size_t Right = 1, Bottom = 2, Left = 3, In = 4;
+        constexpr size_t RightInput = 1, BottomInput = 2, LeftInput = 3, InInput = 4;
     } // namespace
 
     LatchElement::LatchElement(CircuitSubsystem& subsystem, const CellFace& cellFace)
@@ -54,8 +54,8 @@ namespace Game
     {
         const float old = State;
         const DirectionInputs inputs = ReadInputs(*this, rotation);
-        const bool set = inputs.High[Right], reset = inputs.High[Left];
-        const bool clockPresent = inputs.Present[Bottom], clock = inputs.High[Bottom];
+        const bool set = inputs.High[RightInput], reset = inputs.High[LeftInput];
+        const bool clockPresent = inputs.Present[BottomInput], clock = inputs.High[BottomInput];
         if (!clockPresent)
         {
             if (set && SetArmed)
@@ -116,7 +116,7 @@ namespace Game
         const int oldCount = Count;
         const bool oldOverflow = Overflow;
         const DirectionInputs inputs = ReadInputs(*this, rotation);
-        const bool up = inputs.High[Left], down = inputs.High[Right], reset = inputs.High[In];
+        const bool up = inputs.High[LeftInput], down = inputs.High[RightInput], reset = inputs.High[InInput];
         if (up && UpArmed)
         {
             UpArmed = false;

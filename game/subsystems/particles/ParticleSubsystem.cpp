@@ -21,7 +21,7 @@ namespace Game
 {
     namespace
     {
-        constexpr int drawOrders[] = {300};
+        constexpr int particleDrawOrders[] = {300};
     }
 
     ParticleSubsystem::ParticleSubsystem() : batchRenderer(std::make_unique<Engine::BatchRenderer3D>()) {}
@@ -99,7 +99,7 @@ namespace Game
 
     std::span<const int> ParticleSubsystem::DrawOrders() const
     {
-        return drawOrders;
+        return particleDrawOrders;
     }
 
     void ParticleSubsystem::Draw(Camera& camera, int)

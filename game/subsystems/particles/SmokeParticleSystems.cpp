@@ -26,7 +26,7 @@ namespace Game
             return Engine::Vector3::Dot(position - camera.ViewPosition(), camera.ViewDirection());
         }
 
-        float Fraction(float accumulator)
+        float SmokeFraction(float accumulator)
         {
             return std::fmod(accumulator, 1.0f);
         }
@@ -77,7 +77,7 @@ namespace Game
                     EmissionAccumulator -= 1.0f;
                 }
             }
-            EmissionAccumulator = Fraction(EmissionAccumulator);
+            EmissionAccumulator = SmokeFraction(EmissionAccumulator);
         }
         IsVisible = false;
         return IsStopped && !alive;
@@ -136,7 +136,7 @@ namespace Game
                     EmissionAccumulator -= 1.0f;
                 }
             }
-            EmissionAccumulator = Fraction(EmissionAccumulator);
+            EmissionAccumulator = SmokeFraction(EmissionAccumulator);
         }
         IsVisible = false;
         return false;
@@ -204,7 +204,7 @@ namespace Game
                     }
                 }
             }
-            EmissionAccumulator = Fraction(EmissionAccumulator);
+            EmissionAccumulator = SmokeFraction(EmissionAccumulator);
         }
         IsVisible = false;
         return IsStopped && !alive;

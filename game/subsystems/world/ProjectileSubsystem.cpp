@@ -51,21 +51,21 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* ValueKey = "Value";
-        constexpr const char* PositionKey = "Position";
-        constexpr const char* VelocityKey = "Velocity";
-        constexpr const char* CreationTimeKey = "CreationTime";
+        constexpr const char* ProjectileValueKey = "Value";
+        constexpr const char* ProjectilePositionKey = "Position";
+        constexpr const char* ProjectileVelocityKey = "Velocity";
+        constexpr const char* ProjectileCreationTimeKey = "CreationTime";
 
         constexpr int ProjectileWater = Contents::Water;
-        constexpr int MagmaContent = Contents::Magma;
-        constexpr const char* SplashSound = "Audio/Splash";
-        constexpr const char* BurnSound = "Audio/Burn";
+        constexpr int ProjectileMagmaContent = Contents::Magma;
+        constexpr const char* ProjectileSplashSound = "Audio/Splash";
+        constexpr const char* ProjectileBurnSound = "Audio/Burn";
 
         // Below this speed a hit does no damage and breaks, sticks into and sets fire to nothing.
         constexpr float ForcefulSpeed = 10.0f;
         constexpr float Gravity = 10.0f;
 
-        int FloorToInt(float v)
+        int ProjectileFloorToInt(float v)
         {
             return Terrain::ToCell(v);
         }
@@ -73,7 +73,8 @@ namespace Game
         // The exact fluid class of the content, so that another fluid of the same family does not count.
         bool HoldsFluidOf(const Terrain& cells, const Engine::Vector3& point, int fluidContent)
         {
-            int content = cells.ReadCellContent(FloorToInt(point.X), FloorToInt(point.Y), FloorToInt(point.Z));
+            int content = cells.ReadCellContent(ProjectileFloorToInt(point.X), ProjectileFloorToInt(point.Y),
+                                                ProjectileFloorToInt(point.Z));
             const BlockType* block = BlockRegistry::Block(content);
             const BlockType* fluid = BlockRegistry::Block(fluidContent);
             return dynamic_cast<const FluidLikeBlock*>(fluid) != nullptr && typeid(*block) == typeid(*fluid);
@@ -203,7 +204,7 @@ namespace Game
 
     bool ProjectileSubsystem::IsMagma(const Engine::Vector3& point) const
     {
-        return terrain != nullptr && HoldsFluidOf(*terrain->Terrain(), point, MagmaContent);
+        return terrain != nullptr && HoldsFluidOf(*terrain->Terrain(), point, ProjectileMagmaContent);
     }
 
     void ProjectileSubsystem::MakeNoise(Projectile& projectile)
@@ -277,10 +278,13 @@ namespace Game
             if (!child)
                 continue;
             std::unique_ptr<Projectile> projectile = NewProjectile();
-            projectile->Value = child->GetValue<int>(ValueKey);
-            projectile->Position = child->GetBoundedVector3(PositionKey, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate);
-            projectile->Velocity = child->GetBoundedVector3(VelocityKey, -WorldLimits::MaxSpeed, WorldLimits::MaxSpeed);
-            projectile->CreationTime = child->GetBoundedValue(CreationTimeKey, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
+            projectile->Value = child->GetValue<int>(ProjectileValueKey);
+            projectile->Position = child->GetBoundedVector3(ProjectilePositionKey, -WorldLimits::MaxCoordinate,
+                                                            WorldLimits::MaxCoordinate);
+            projectile->Velocity =
+                child->GetBoundedVector3(ProjectileVelocityKey, -WorldLimits::MaxSpeed, WorldLimits::MaxSpeed);
+            projectile->CreationTime =
+                child->GetBoundedValue(ProjectileCreationTimeKey, -WorldLimits::MaxGameTime, WorldLimits::MaxGameTime);
             projectiles.push_back(std::move(projectile));
         }
     }
@@ -293,10 +297,10 @@ namespace Game
         {
             const Projectile& projectile = *projectiles[i];
             auto child = std::make_shared<Entities::ValueTree>();
-            child->SetValue(ValueKey, projectile.Value);
-            child->SetValue(PositionKey, projectile.Position);
-            child->SetValue(VelocityKey, projectile.Velocity);
-            child->SetValue(CreationTimeKey, projectile.CreationTime);
+            child->SetValue(ProjectileValueKey, projectile.Value);
+            child->SetValue(ProjectilePositionKey, projectile.Position);
+            child->SetValue(ProjectileVelocityKey, projectile.Velocity);
+            child->SetValue(ProjectileCreationTimeKey, projectile.CreationTime);
             saved->SetValue(std::to_string(i), std::move(child));
         }
         values.SetValue(ProjectilesKey, std::move(saved));
@@ -342,7 +346,7 @@ namespace Game
             p.ToRemove = true;
 
         const Terrain& cells = *terrain->Terrain();
-        TerrainChunk* chunk = cells.ChunkAtCell(FloorToInt(p.Position.X), FloorToInt(p.Position.Z));
+        TerrainChunk* chunk = cells.ChunkAtCell(ProjectileFloorToInt(p.Position.X), ProjectileFloorToInt(p.Position.Z));
         if (chunk == nullptr || chunk->State <= 4)
         {
             p.IsFrozen = true;
@@ -513,13 +517,14 @@ namespace Game
                 else
                 {
                     v = v * 0.2f;
-                    if (std::optional<float> surface = fluids->GetSurfaceHeight(
-                            FloorToInt(p.Position.X), FloorToInt(p.Position.Y), FloorToInt(p.Position.Z)))
+                    if (std::optional<float> surface = fluids->GetSurfaceHeight(ProjectileFloorToInt(p.Position.X),
+                                                                                ProjectileFloorToInt(p.Position.Y),
+                                                                                ProjectileFloorToInt(p.Position.Z)))
                     {
                         particles->AddParticleSystem(std::make_unique<SplashBurstParticleSystem>(
                             terrain, Engine::Vector3(p.Position.X, *surface, p.Position.Z), false));
-                        audio->PlayPositionedSound(SplashSound, 1.0f, random.Float(-0.2f, 0.2f), p.Position, 6.0f,
-                                                   true);
+                        audio->PlayPositionedSound(ProjectileSplashSound, 1.0f, random.Float(-0.2f, 0.2f), p.Position,
+                                                   6.0f, true);
                         MakeNoise(p);
                     }
                 }
@@ -530,9 +535,9 @@ namespace Game
         if (IsMagma(p.Position))
             Burn(p, true);
 
-        int x = FloorToInt(p.Position.X);
-        int y = FloorToInt(p.Position.Y + 0.1f);
-        int z = FloorToInt(p.Position.Z);
+        int x = ProjectileFloorToInt(p.Position.X);
+        int y = ProjectileFloorToInt(p.Position.Y + 0.1f);
+        int z = ProjectileFloorToInt(p.Position.Z);
         if (gameClock->PeriodicGameTimeEvent(1.0, static_cast<double>(p.FireTestHash % 100u) / 100.0) &&
             (fire->IsCellBurning(x, y, z) || fire->IsCellBurning(x, y - 1, z)))
             Burn(p, false);
@@ -541,13 +546,13 @@ namespace Game
     void ProjectileSubsystem::Burn(Projectile& p, bool showParticles)
     {
         if (showParticles)
-            if (auto smoke = BlockRegistry::Block(MagmaContent)->CreateDebrisParticles(terrain, p.Position,
-                                                                                      MagmaContent, 0.5f))
+            if (auto smoke = BlockRegistry::Block(ProjectileMagmaContent)
+                                 ->CreateDebrisParticles(terrain, p.Position, ProjectileMagmaContent, 0.5f))
                 particles->AddParticleSystem(std::move(smoke));
-        audio->PlayPositionedSound(BurnSound, 1.0f, random.Float(-0.2f, 0.2f), p.Position, 3.0f, true);
+        audio->PlayPositionedSound(ProjectileBurnSound, 1.0f, random.Float(-0.2f, 0.2f), p.Position, 3.0f, true);
         p.ToRemove = true;
-        explosions->TryExplodeBlock(FloorToInt(p.Position.X), FloorToInt(p.Position.Y), FloorToInt(p.Position.Z),
-                                    p.Value);
+        explosions->TryExplodeBlock(ProjectileFloorToInt(p.Position.X), ProjectileFloorToInt(p.Position.Y),
+                                    ProjectileFloorToInt(p.Position.Z), p.Value);
     }
 
     std::span<const int> ProjectileSubsystem::DrawOrders() const
@@ -571,7 +576,8 @@ namespace Game
             if (p.IsFrozen || !(Engine::Vector3::DistanceSquared(p.Position, viewPosition) < range * range) ||
                 !frustum.Contains(p.Position))
                 continue;
-            int x = FloorToInt(p.Position.X), y = FloorToInt(p.Position.Y), z = FloorToInt(p.Position.Z);
+            int x = ProjectileFloorToInt(p.Position.X), y = ProjectileFloorToInt(p.Position.Y),
+                z = ProjectileFloorToInt(p.Position.Z);
             TerrainChunk* chunk = cells.ChunkAtCell(x, z);
             if (chunk && chunk->State >= 7 && y >= 0 && y < 255)
             {

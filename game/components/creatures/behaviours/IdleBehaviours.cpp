@@ -25,7 +25,7 @@ namespace Game
     namespace
     {
         using BehaviourStates::Inactive;
-        constexpr const char* LookAround = "LookAround";
+        constexpr const char* IdleLookAround = "LookAround";
         using BehaviourStates::Move;
         constexpr const char* Walk = "Walk";
     } // namespace
@@ -41,10 +41,10 @@ namespace Game
                 if (hub->Body()->StandingOnValue() && random.Float(0.0f, 1.0f) < 0.05f * clock->FrameDelta())
                     importance = random.Float(1.0f, 5.0f);
                 if (IsActive())
-                    machine.TransitionTo(LookAround);
+                    machine.TransitionTo(IdleLookAround);
             });
         machine.AddState(
-            LookAround, [this] { lookTime = random.Float(8.0f, 15.0f); },
+            IdleLookAround, [this] { lookTime = random.Float(8.0f, 15.0f); },
             [this]
             {
                 float dt = clock->FrameDelta();

@@ -26,7 +26,7 @@ namespace Game
         using BehaviourStates::Inactive;
         constexpr const char* Escape = "Escape";
 
-        Vector2 Flat(const Vector3& v)
+        Vector2 SwimFlat(const Vector3& v)
         {
             return Vector2(v.X, v.Z);
         }
@@ -112,12 +112,12 @@ namespace Game
     float SwimEscapeBehaviour::ScoreEscapeDestination(const Vector3& origin, const Vector3& candidate,
                                                       const std::optional<Vector3>& herdCentre) const
     {
-        Vector2 o = Flat(origin), c = Flat(candidate);
+        Vector2 o = SwimFlat(origin), c = SwimFlat(candidate);
         Segment2 way(o, c);
-        float penalty = herdCentre ? way.Distance(Flat(*herdCentre)) : 0.0f;
+        float penalty = herdCentre ? way.Distance(SwimFlat(*herdCentre)) : 0.0f;
         if (BodyComponent* current = Threat())
         {
-            Vector2 t = Flat(current->Position());
+            Vector2 t = SwimFlat(current->Position());
             return Vector2::Distance(t, c) + 1.5f * way.Distance(t) - penalty;
         }
         return 1.5f * Vector2::Distance(o, c) - penalty;

@@ -16,7 +16,7 @@ namespace Game
 {
     namespace
     {
-        Engine::RandomGenerator& SoundRandom()
+        Engine::RandomGenerator& SpikesSoundRandom()
         {
             static Engine::RandomGenerator random;
             return random;
@@ -55,7 +55,7 @@ namespace Game
     {
         if (!pendingSound)
             return;
-        audio->PlayPositionedSound(Sound, 0.7f, SoundRandom().Float(-0.1f, 0.1f), *pendingSound, 4.0f, true);
+        audio->PlayPositionedSound(Sound, 0.7f, SpikesSoundRandom().Float(-0.1f, 0.1f), *pendingSound, 4.0f, true);
         pendingSound.reset();
     }
 

@@ -1322,10 +1322,42 @@ namespace WorldScreensGlTests
         EXPECT_LT(catalog->BlocksList().ScrollPosition(), 1.0f);
         EXPECT_NE(catalog->CategoryLabel().Text().find(category), std::string::npos);
         // At the last category the right key stays.
-        catalog->CategoryIndex(static_cast<int>(catalog->Categories().size()) - 1);
+        const int last = static_cast<int>(catalog->Categories().size()) - 1;
+        catalog->CategoryIndex(last);
         Frames(1);
         Key(Key::RightArrow);
-        EXPECT_EQ(catalog->CategoryIndex(), static_cast<int>(catalog->Categories().size()) - 1);
+        EXPECT_EQ(catalog->CategoryIndex(), last);
+
+        // The arrows clicked with the mouse step one category a click, named on the label, down to
+        // all blocks and up to the last again; neither end wraps, and each end's arrow rests.
+        auto shows = [&](int index)
+        {
+            const std::optional<std::string>& name = catalog->Categories()[static_cast<size_t>(index)];
+            return catalog->CategoryLabel().Text().find(name ? *name : TextTable::Get("BlockCatalog.All")) !=
+                   std::string::npos;
+        };
+        auto& previous = Child(*catalog, "PreviousCategoryButton");
+        auto& next = Child(*catalog, "NextCategoryButton");
+        for (int index = last - 1; index >= 0; --index)
+        {
+            Click(previous);
+            Frames(1);
+            ASSERT_EQ(catalog->CategoryIndex(), index);
+            EXPECT_TRUE(shows(index)) << catalog->CategoryLabel().Text();
+        }
+        EXPECT_FALSE(previous.IsEnabled());
+        Click(previous);
+        EXPECT_EQ(catalog->CategoryIndex(), 0);
+        for (int index = 1; index <= last; ++index)
+        {
+            Click(next);
+            Frames(1);
+            ASSERT_EQ(catalog->CategoryIndex(), index);
+            EXPECT_TRUE(shows(index)) << catalog->CategoryLabel().Text();
+        }
+        EXPECT_FALSE(next.IsEnabled());
+        Click(next);
+        EXPECT_EQ(catalog->CategoryIndex(), last);
 
         // Nothing selected, or a value no recipe makes: the recipes button says so and rests.
         catalog->CategoryIndex(0);

@@ -1336,28 +1336,24 @@ namespace WorldScreensGlTests
             return catalog->CategoryLabel().Text().find(name ? *name : TextTable::Get("BlockCatalog.All")) !=
                    std::string::npos;
         };
-        auto& previous = Child(*catalog, "PreviousCategoryButton");
-        auto& next = Child(*catalog, "NextCategoryButton");
-        for (int index = last - 1; index >= 0; --index)
+        // Clicks the arrow from one end to the other, then once more at the end, where it rests.
+        auto walk = [&](const std::string& arrowName, int from, int to)
         {
-            Click(previous);
-            Frames(1);
-            ASSERT_EQ(catalog->CategoryIndex(), index);
-            EXPECT_TRUE(shows(index)) << catalog->CategoryLabel().Text();
-        }
-        EXPECT_FALSE(previous.IsEnabled());
-        Click(previous);
-        EXPECT_EQ(catalog->CategoryIndex(), 0);
-        for (int index = 1; index <= last; ++index)
-        {
-            Click(next);
-            Frames(1);
-            ASSERT_EQ(catalog->CategoryIndex(), index);
-            EXPECT_TRUE(shows(index)) << catalog->CategoryLabel().Text();
-        }
-        EXPECT_FALSE(next.IsEnabled());
-        Click(next);
-        EXPECT_EQ(catalog->CategoryIndex(), last);
+            auto& arrow = Child(*catalog, arrowName);
+            const int step = to > from ? 1 : -1;
+            for (int index = from + step; index != to + step; index += step)
+            {
+                Click(arrow);
+                Frames(1);
+                ASSERT_EQ(catalog->CategoryIndex(), index);
+                EXPECT_TRUE(shows(index)) << catalog->CategoryLabel().Text();
+            }
+            EXPECT_FALSE(arrow.IsEnabled());
+            Click(arrow);
+            EXPECT_EQ(catalog->CategoryIndex(), to);
+        };
+        walk("PreviousCategoryButton", last, 0);
+        walk("NextCategoryButton", 0, last);
 
         // Nothing selected, or a value no recipe makes: the recipes button says so and rests.
         catalog->CategoryIndex(0);

@@ -306,7 +306,13 @@ namespace Game
         {
             if (countModification)
                 ++chunk->ModificationCounter;
-            updater->DowngradeChunkNeighborhoodState(chunk->Coords, 1, 5, false);
+            // The light depends on a cell's block and the light it sends out: a change of data only
+            // that keeps both (the leaves taking the season's colours, all at once in a new chunk)
+            // leaves the light as it is, and the chunks around are only meshed again.
+            const BlockType* block = BlockRegistry::Block(oldValue);
+            const bool sameLight = CellValue::Content(value) == CellValue::Content(oldValue) &&
+                                   block->GetEmittedLight(value) == block->GetEmittedLight(oldValue);
+            updater->DowngradeChunkNeighborhoodState(chunk->Coords, 1, sameLight ? 7 : 5, false);
         }
         Engine::Point3 point(x, y, z);
         if (modifiedCells.insert(point).second)

@@ -1,9 +1,11 @@
 // The terrain updater on a real world and its real chunk store: chunks that leave the view are kept
 // until they are stored, what their block handlers do as a chunk leaves is saved with it, and an
-// update that fails never leaves the update lock taken.
+// update that fails never leaves the update lock taken. A changed cell sends the chunks around it
+// back to their light, unless only its data changed and its light with it did not.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
+#include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/models/ScaledVariantModelBlock.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/fire/CampfireBehaviourSubsystem.h"
@@ -285,5 +290,46 @@ namespace TerrainUpdaterGlTests
                 EXPECT_TRUE(chunk->MainThreadSeesCells) << chunk->Coords.X << ", " << chunk->Coords.Y;
             }
         EXPECT_GT(handed, 0);
+    }
+    TEST_F(TerrainUpdaterGlTest, AChangeOfDataThatKeepsTheLightMeshesTheChunksAroundAgainWithoutRelightingThem)
+    {
+        OpenWorld("data:Worlds/Test");
+        Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 40.0f);
+        auto lit = [&]
+        {
+            for (int cx = -1; cx <= 1; ++cx)
+                for (int cz = -1; cz <= 1; ++cz)
+                    UpdateUntilLit(cx, cz);
+        };
+        // The lowest state among the chunk at the cell and its eight neighbours.
+        auto lowest = [&]
+        {
+            int state = 9;
+            for (int cx = -1; cx <= 1; ++cx)
+                for (int cz = -1; cz <= 1; ++cz)
+                    state = std::min(state, terrain->ChunkAtCoords(cx, cz)->State);
+            return state;
+        };
+        lit();
+        // A new block is lit anew, and so are the chunks around it.
+        terrainSubsystem->ChangeCell(5, 200, 5, CellValue::Make(Contents::OakLeaves, 0, 0));
+        EXPECT_EQ(lowest(), 5);
+        lit();
+        // The leaf's data changes, its light does not: the chunks keep their light.
+        terrainSubsystem->ChangeCell(5, 200, 5, CellValue::Make(Contents::OakLeaves, 0, 1));
+        EXPECT_EQ(lowest(), 7);
+        EXPECT_TRUE(terrain->ChunkAtCoords(0, 0)->WasDowngraded);
+
+        // A light bulb's data sets the light it sends out: lighting it relights the chunks around.
+        terrainSubsystem->ChangeCell(5, 201, 5, CellValue::Make(Contents::LightBulb, 0, 0));
+        lit();
+        const int on = LampBlock::SetLightLevel(0, 15);
+        ASSERT_EQ(
+            BlockRegistry::Block(Contents::LightBulb)->GetEmittedLight(CellValue::Make(Contents::LightBulb, 0, on)),
+            15);
+        terrainSubsystem->ChangeCell(5, 201, 5, CellValue::Make(Contents::LightBulb, 0, on));
+        EXPECT_EQ(lowest(), 5);
+        lit();
+        EXPECT_EQ(terrain->ReadCell(5, 201, 5) & ~CellValue::LightMask, CellValue::Make(Contents::LightBulb, 0, on));
     }
 } // namespace TerrainUpdaterGlTests

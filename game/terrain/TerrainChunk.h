@@ -79,6 +79,10 @@ namespace Game
         // Fresh geometry waits in Geometry (set by the updater under the geometry's lock, tested by the
         // renderer first without it).
         std::atomic<bool> NewGeometryData{false};
+        // Set by the main thread once the block handlers have first heard of the chunk (after its
+        // light, before its first geometry): what they change as they hear of it (the leaves taking
+        // the season's colours) is then in that geometry. Never cleared.
+        std::atomic<bool> HandlersHaveSeenCells{false};
 
         // Gives the arrays back to their pools; a second call raises an invalid-operation error.
         void Dispose();

@@ -43,6 +43,12 @@ namespace Game
 
         // One slice of work: about 10 ms.
         constexpr double SliceSeconds = static_cast<double>(0.01f);
+
+        // A lit chunk whose handlers have not heard of it yet: its first geometry waits for them.
+        bool WaitsForHandlers(const TerrainChunk& chunk)
+        {
+            return chunk.ThreadState == 7 && !chunk.HandlersHaveSeenCells.load(std::memory_order_acquire);
+        }
     }
 
     bool UpdateLocation::IsChunkInRange(const Engine::Vector2& point) const
@@ -314,6 +320,7 @@ namespace Game
         }
 
         auto chunks = terrain->AllChunks();
+        bool firstHeard = false;
         for (TerrainChunk* chunk : *chunks)
         {
             if (chunk->State >= 7 && !chunk->AreBehavioursNotified)
@@ -321,7 +328,16 @@ namespace Game
                 chunk->AreBehavioursNotified = true;
                 NotifyBlockBehaviors(*chunk);
             }
+            // Also a chunk marked as told by other means (a world made by hand) is meshed.
+            if (chunk->AreBehavioursNotified && !chunk->HandlersHaveSeenCells.load(std::memory_order_relaxed))
+            {
+                chunk->HandlersHaveSeenCells.store(true, std::memory_order_release);
+                firstHeard = true;
+            }
         }
+        // The worker waits with a lit chunk's first geometry until its handlers have heard of it.
+        if (firstHeard)
+            UnpauseUpdateThread();
     }
 
     void TerrainUpdater::ThreadUpdateFunction()
@@ -369,7 +385,8 @@ namespace Game
             do
             {
                 UpdateChunkSingleStep(*chunk, sky->SkyLightValue());
-            } while (chunk->ThreadState < target && Engine::Time::RealTime() < t0 + SliceSeconds);
+            } while (chunk->ThreadState < target && !WaitsForHandlers(*chunk) &&
+                     Engine::Time::RealTime() < t0 + SliceSeconds);
             return false;
         }
         if (LogStatistics)
@@ -393,7 +410,7 @@ namespace Game
         targetState = 0;
         for (TerrainChunk* chunk : *threadUpdateParameters.Chunks)
         {
-            if (chunk->ThreadState >= 9)
+            if (chunk->ThreadState >= 9 || WaitsForHandlers(*chunk))
                 continue;
             for (const UpdateLocation& location : locations)
             {

@@ -1,7 +1,8 @@
 // The terrain updater on a real world and its real chunk store: chunks that leave the view are kept
 // until they are stored, what their block handlers do as a chunk leaves is saved with it, and an
 // update that fails never leaves the update lock taken. A changed cell sends the chunks around it
-// back to their light, unless only its data changed and its light with it did not.
+// back to their light, unless only its data changed and its light with it did not. A chunk's first
+// geometry waits until its block handlers have heard of it.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/FileStorage.h"
@@ -25,10 +27,13 @@
 #include "game/blocks/Contents.h"
 #include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/models/ScaledVariantModelBlock.h"
+#include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/fire/CampfireBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/CompressedChunkStore.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainUpdater.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
@@ -331,5 +336,47 @@ namespace TerrainUpdaterGlTests
         EXPECT_EQ(lowest(), 5);
         lit();
         EXPECT_EQ(terrain->ReadCell(5, 201, 5) & ~CellValue::LightMask, CellValue::Make(Contents::LightBulb, 0, on));
+    }
+
+    TEST_F(TerrainUpdaterGlTest, AChunksFirstGeometryIsMadeOnlyOnceItsHandlersHaveHeardOfIt)
+    {
+        // What the handlers change as they hear of a new chunk (the leaves taking the season's
+        // colours) is in the geometry the chunk first shows, so that it is not meshed twice. The
+        // worker thread runs, as in the game, and would otherwise mesh a lit chunk at once.
+        SettingsManager::TerrainUpdateSwitch(true);
+        OpenWorld("data:Worlds/Test");
+        int heard = 0;
+        std::vector<std::string> meshedEarly;
+        auto token = Updater().ChunkInitialized.Add(
+            [&](TerrainChunk& chunk)
+            {
+                ++heard;
+                for (const auto& slice : chunk.Geometry->Slices)
+                    if (slice->GeneratedHash != 0)
+                    {
+                        meshedEarly.push_back(std::to_string(chunk.Coords.X) + ", " + std::to_string(chunk.Coords.Y));
+                        break;
+                    }
+            });
+        Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 40.0f, 40.0f);
+        int meshed = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (meshed < 9 && std::chrono::steady_clock::now() < deadline)
+        {
+            terrainSubsystem->Update(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            meshed = 0;
+            for (int cx = -1; cx <= 1; ++cx)
+                for (int cz = -1; cz <= 1; ++cz)
+                {
+                    const TerrainChunk* chunk = terrain->ChunkAtCoords(cx, cz);
+                    meshed += chunk != nullptr && chunk->State == 9;
+                }
+        }
+        Updater().ChunkInitialized.Remove(token);
+        EXPECT_EQ(meshed, 9) << "the chunks around the view were never meshed";
+        EXPECT_GE(heard, 9);
+        EXPECT_TRUE(meshedEarly.empty()) << "meshed before their handlers heard of them: "
+                                         << ::testing::PrintToString(meshedEarly);
     }
 } // namespace TerrainUpdaterGlTests

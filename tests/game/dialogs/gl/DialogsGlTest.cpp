@@ -193,7 +193,7 @@ namespace DialogsGlTests
         ASSERT_GE(list.Children().Count(), 2);
         Click(*list.Children()[1]);
         EXPECT_TRUE(picked.empty()) << "the pick waits 0.05 s of real time";
-        EXPECT_TRUE(FramesUntil([&] { return !picked.empty(); }));
+        EXPECT_TRUE(FramesWithin([&] { return !picked.empty(); }));
         EXPECT_EQ(picked, (std::vector<std::string>{"item 1"}));
 
         // A tap beside the list with nothing selected closes it without a pick.

@@ -171,11 +171,12 @@ namespace WorldScreensGlTests
                     FramesDrawingLast(count);
             }
 
-            // Frames until the condition holds (at most 600), drawn only while a world is open (as Wait);
-            // whether it holds.
+            // Frames until the condition holds (for at most ten seconds of real time: a pick closes
+            // its list 0.05 s of real time later, which a run of quick undrawn frames can outpace),
+            // drawn only while a world is open (as Wait); whether it holds.
             bool WaitUntil(const std::function<bool()>& condition)
             {
-                return GameSession::Container() ? FramesUntil(condition) : StepsUntil(condition);
+                return GameSession::Container() ? FramesWithin(condition) : StepsWithin(condition);
             }
 
             void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})

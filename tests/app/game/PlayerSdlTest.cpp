@@ -545,6 +545,14 @@ namespace PlayerSdlTests
         EXPECT_TRUE(large->IsVisibleGlobal());
         EXPECT_EQ(large->Color().A(), 0) << "not before its start";
         EXPECT_FALSE(FindChild<LabelWidget>(gui->GuiRoot()->Children(), "SmallLabel")->IsVisible()) << "no small text";
+        // The message only shows: a tap on its text reaches the world beneath it.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &width, &height);
+        Vector2 at = large->WidgetToScreen(large->ActualSize() / 2.0f);
+        PushFinger(SDL_FINGERDOWN, at.X / static_cast<float>(width), at.Y / static_cast<float>(height));
+        Frame();
+        PushFinger(SDL_FINGERUP, at.X / static_cast<float>(width), at.Y / static_cast<float>(height));
+        EXPECT_TRUE(Frame().InteractRay) << "the large message took the tap";
         bool seen = false;
         double start = Engine::Time::RealTime();
         while (gui->CurrentLargeMessage() && Engine::Time::RealTime() - start < 3.0)

@@ -60,8 +60,8 @@ void main()
 
     v_color = a_color;
     // A merged face's pair comes as -1 - (tile * 2048 + part) on each axis: along its run the part is
-    // 64 times the coordinate, across it 1024 + 16 times (the coordinate + 1.5 + 4 times the run's
-    // length).
+    // 60 times the coordinate, across it 1024 + 16 times (the coordinate + 1.5 + 4 times the run's
+    // length less one).
     vec2 stored = floor(a_texcoord * 32767.0 + 0.5);
     if (stored.x < 0.0)
     {
@@ -69,7 +69,7 @@ void main()
         vec2 tile = floor(code / 2048.0);
         vec2 part = code - tile * 2048.0;
         vec2 across = step(1024.0, part);
-        v_texcoord = vec4(mix(part / 64.0, (part - 1024.0) / 16.0, across), tile + 16.0 * across);
+        v_texcoord = vec4(mix(part / 60.0, (part - 1024.0) / 16.0, across), tile + 16.0 * across);
     }
     else
         v_texcoord = vec4(a_texcoord * 16.0, -1.0, -1.0);

@@ -507,15 +507,16 @@ namespace Game
         }
 
         // A texture coordinate of a merged face, as TerrainVertex stores it: along the run, the
-        // coordinate from the quad's corner in tiles; across it, the coordinate (0 or 1) with the run's
-        // length, so that the shaders repeat the tile within the quad and not past its ends.
+        // coordinate from the quad's corner in tiles (up to the whole run of 16, below the part 1024
+        // that marks the other kind); across it, the coordinate (0 or 1) with the run's length less one,
+        // so that the shaders repeat the tile within the quad and not past its ends.
         std::int16_t RunCoordinate(int tile, int coordinate)
         {
-            return static_cast<std::int16_t>(-1 - (tile * 2048 + 64 * coordinate));
+            return static_cast<std::int16_t>(-1 - (tile * 2048 + 60 * coordinate));
         }
         std::int16_t AcrossCoordinate(int tile, int coordinate, int length)
         {
-            return static_cast<std::int16_t>(-1 - (tile * 2048 + 1024 + 16 * coordinate + 24 + 64 * length));
+            return static_cast<std::int16_t>(-1 - (tile * 2048 + 1024 + 16 * coordinate + 24 + 64 * (length - 1)));
         }
     }
 

@@ -87,7 +87,7 @@ namespace Game
         // add straight to those subsets go by the cell plane they lie in. FinishMergedSlice writes the
         // groups into the subsets and ends the slice; EndMergedSlice ends it without them (an emitter
         // failed, the slice is rebuilt).
-        static constexpr int MaxRunLength = 15;
+        static constexpr int MaxRunLength = 16;
         void BeginMergedSlice(TerrainGeometry& slice);
         void FinishMergedSlice(TerrainGeometry& slice);
         void EndMergedSlice();

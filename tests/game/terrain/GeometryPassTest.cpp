@@ -298,8 +298,8 @@ namespace GeometryPassTests
 
     TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesAlongZAndSortTrianglesByFacing)
     {
-        // Flat ground under open sky: every column's 16 tops along z become a quad of 15 cells and one of
-        // 1, each quad covering cells of one column only.
+        // Flat ground under open sky: every column's 16 tops along z become one quad, each quad covering
+        // cells of one column only.
         TerrainChunk* chunk = MiddleOfNine(20);
         Relight();
         geometry.Compact = true;
@@ -307,7 +307,7 @@ namespace GeometryPassTests
         geometry.GenerateChunkVertices(*chunk, 0);
         geometry.GenerateChunkVertices(*chunk, 1);
         const TerrainGeometry& slice = *chunk->Geometry->Slices[1];
-        EXPECT_EQ(TopFaces(*chunk, 1), 16 * 2);
+        EXPECT_EQ(TopFaces(*chunk, 1), 16);
         const auto& vertices = *slice.SubsetOpaque->Vertices;
         int cells = 0;
         for (int q = 0; q < vertices.Count(); q += 4)

@@ -22,7 +22,8 @@ uniform float u_yFlip;
 
 varying vec4 v_color;
 // xy: the texture coordinate in atlas tiles; zw: -1, or for a face merged over several cells the tile it
-// repeats (plus 16 across the run), xy then being the coordinate within the merged face.
+// repeats plus 16 times its length less one on that axis, xy then being the coordinate within the
+// merged face.
 varying vec4 v_texcoord;
 // xyz: from the point to the eye, its height scaled by the fog scale; w: the layer's density along
 // the line of sight per cell of distance.
@@ -59,17 +60,16 @@ void main()
     v_fog = vec4(delta, density * FogLayer.z);
 
     v_color = a_color;
-    // A merged face's pair comes as -1 - (tile * 2048 + part) on each axis: along its run the part is
-    // 60 times the coordinate, across it 1024 + 16 times (the coordinate + 1.5 + 4 times the run's
-    // length less one).
+    // A merged face's pair comes as -1 - (tile * 2048 + part) on each axis, the part being 17 times
+    // the face's length on that axis less one, plus the coordinate (0 up to that length).
     vec2 stored = floor(a_texcoord * 32767.0 + 0.5);
     if (stored.x < 0.0)
     {
         vec2 code = -1.0 - stored;
         vec2 tile = floor(code / 2048.0);
         vec2 part = code - tile * 2048.0;
-        vec2 across = step(1024.0, part);
-        v_texcoord = vec4(mix(part / 60.0, (part - 1024.0) / 16.0, across), tile + 16.0 * across);
+        vec2 lengthLessOne = floor((part + 0.5) / 17.0);
+        v_texcoord = vec4(part - 17.0 * lengthLessOne, tile + 16.0 * lengthLessOne);
     }
     else
         v_texcoord = vec4(a_texcoord * 16.0, -1.0, -1.0);

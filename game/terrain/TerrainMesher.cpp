@@ -457,7 +457,8 @@ namespace Game
             AppendQuadIndices(planar ? IndicesOf(subset, FacingGroupOfFace(face)) : *subset.Indices, first,
                               cubeFace.Indices);
             if (mergeable)
-                StartRun(face, x, y, z, slot, rotation, runHeight, first, subset);
+                StartRun(face, x, y, z, slot, rotation, runHeight, first, subset,
+                         IndicesOf(subset, FacingGroupOfFace(face)));
         }
     }
 
@@ -506,17 +507,12 @@ namespace Game
             return 16 * (y & 15) + (RunAxis(face) == 0 ? (z & 15) : 0);
         }
 
-        // A texture coordinate of a merged face, as TerrainVertex stores it: along the run, the
-        // coordinate from the quad's corner in tiles (up to the whole run of 16, below the part 1024
-        // that marks the other kind); across it, the coordinate (0 or 1) with the run's length less one,
-        // so that the shaders repeat the tile within the quad and not past its ends.
-        std::int16_t RunCoordinate(int tile, int coordinate)
+        // A texture coordinate of a merged face, as TerrainVertex stores it: the coordinate from the
+        // quad's corner in tiles (0 or the quad's length on that axis, at most 16) with that length, so
+        // that the shaders repeat the tile within the quad and not past its ends.
+        std::int16_t MergedCoordinate(int tile, int coordinate, int length)
         {
-            return static_cast<std::int16_t>(-1 - (tile * 2048 + 60 * coordinate));
-        }
-        std::int16_t AcrossCoordinate(int tile, int coordinate, int length)
-        {
-            return static_cast<std::int16_t>(-1 - (tile * 2048 + 1024 + 16 * coordinate + 24 + 64 * (length - 1)));
+            return static_cast<std::int16_t>(-1 - (tile * 2048 + 17 * (length - 1) + coordinate));
         }
     }
 
@@ -549,9 +545,12 @@ namespace Game
             for (auto& face : runs)
                 for (MergeRun& run : face)
                     run.Stamp = 0;
+            for (MergedQuad& quad : mergedQuads)
+                quad.Run.Stamp = 0;
             mergeStamp = 1;
         }
         openRuns.clear();
+        listsWithQuadsLeftOut.clear();
     }
 
     void TerrainMesher::EndMergedSlice()
@@ -581,6 +580,27 @@ namespace Game
 
     void TerrainMesher::FinishMergedSlice(TerrainGeometry& slice)
     {
+        // The runs still open may widen or be taken into others, before the groups are written; the
+        // quads a wider one took in are left out (their indices were made a single point).
+        for (MergeRun* run : openRuns)
+            if (run->Stamp == mergeStamp)
+                CloseRun(*run);
+        openRuns.clear();
+        for (Engine::GrowableList<std::uint16_t>* list : listsWithQuadsLeftOut)
+        {
+            std::uint16_t* indices = list->Array();
+            int kept = 0;
+            for (int i = 0; i + 2 < list->Count(); i += 3)
+                if (indices[i] != indices[i + 1] || indices[i] != indices[i + 2])
+                {
+                    indices[kept] = indices[i];
+                    indices[kept + 1] = indices[i + 1];
+                    indices[kept + 2] = indices[i + 2];
+                    kept += 3;
+                }
+            list->Count(kept);
+        }
+        listsWithQuadsLeftOut.clear();
         for (std::size_t k = 0; k < 2; ++k)
         {
             TerrainGeometrySubset& subset = *slice.Subsets[TerrainGeometry::FirstSortedSubset + k];
@@ -659,7 +679,7 @@ namespace Game
     }
 
     void TerrainMesher::StartRun(int face, int x, int y, int z, int slot, int rotation, float height, int first,
-                                 TerrainGeometrySubset& subset)
+                                 TerrainGeometrySubset& subset, Engine::GrowableList<std::uint16_t>& indices)
     {
         MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
         if (run.Stamp == mergeStamp)
@@ -677,59 +697,88 @@ namespace Game
         run.Rotation = rotation;
         run.Height = height;
         run.Length = 1;
+        run.Y = y;
+        run.Indices = &indices;
+        run.IndexAt = indices.Count() - 6;
+    }
+
+    void TerrainMesher::WriteMergedCoordinates(TerrainVertex* vertices, int face, int rotation, int slot, int length,
+                                               int rows)
+    {
+        // Per vertex the corner of the tile it shows, and the axis of the face along which the tile's
+        // u runs: the run's when a vertex and the one across the run's axis from it differ in u.
+        int u[4], v[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const Engine::Vector2& c = textureCorners[static_cast<std::size_t>(cubeFaces[face].Corner[i] + rotation)];
+            u[i] = c.X > 0.5f ? 1 : 0;
+            v[i] = c.Y > 0.5f ? 1 : 0;
+        }
+        const int* partners = runPartners.Near[face];
+        bool alongU = false;
+        for (int i = 0; i < 4; ++i)
+            alongU = alongU || (partners[i] >= 0 && u[i] != u[partners[i]]);
+        const int lengthU = alongU ? length : rows, lengthV = alongU ? rows : length;
+        for (int i = 0; i < 4; ++i)
+        {
+            vertices[i].Tx = MergedCoordinate(slot % 16, u[i] * lengthU, lengthU);
+            vertices[i].Ty = MergedCoordinate(slot / 16, v[i] * lengthV, lengthV);
+        }
     }
 
     void TerrainMesher::CloseRun(MergeRun& run)
     {
         const int face = run.Face;
         run.Stamp = 0;
-        if (run.Length < 2)
-            return;
         const int* partners = runPartners.Near[face];
         TerrainVertex* vertices = run.Subset->Vertices->Array() + run.FirstVertex;
         const bool alongX = RunAxis(face) == 0;
-        const int grown = run.Length - 1;
-        // The far side lies the run's length from the near one.
-        for (int i = 0; i < 4; ++i)
+        if (run.Length >= 2)
         {
-            if (partners[i] < 0)
-                continue;
-            if (alongX)
-                vertices[i].X += static_cast<float>(grown);
-            else
-                vertices[i].Z += static_cast<float>(grown);
-        }
-        // Per vertex the coordinate within the run in whole tiles: of each pair across the axis, the
-        // vertex with the larger coordinate grows, so that all stay at 0 or above however the tile lies
-        // on the face.
-        int u[4], v[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            const Engine::Vector2& c =
-                textureCorners[static_cast<std::size_t>(cubeFaces[face].Corner[i] + run.Rotation)];
-            u[i] = c.X > 0.5f ? 1 : 0;
-            v[i] = c.Y > 0.5f ? 1 : 0;
-        }
-        bool alongU = false;
-        for (int i = 0; i < 4; ++i)
-        {
-            const int j = partners[i];
-            if (j < 0)
-                continue;
-            if (u[i] != u[j])
+            // The far side lies the run's length from the near one.
+            const int grown = run.Length - 1;
+            for (int i = 0; i < 4; ++i)
             {
-                alongU = true;
-                u[u[i] > u[j] ? i : j] += grown;
+                if (partners[i] < 0)
+                    continue;
+                if (alongX)
+                    vertices[i].X += static_cast<float>(grown);
+                else
+                    vertices[i].Z += static_cast<float>(grown);
             }
-            if (v[i] != v[j])
-                v[v[i] > v[j] ? i : j] += grown;
+            WriteMergedCoordinates(vertices, face, run.Rotation, run.Slot, run.Length, 1);
         }
-        const int tileU = run.Slot % 16, tileV = run.Slot / 16;
-        for (int i = 0; i < 4; ++i)
+        // Only the runs along z (tops and bottoms) widen across x.
+        if (alongX || !run.Indices)
+            return;
+        const std::uint32_t colour = vertices[0].Color;
+        if (vertices[1].Color != colour || vertices[2].Color != colour || vertices[3].Color != colour)
+            return;
+        const int z0 = run.Next - run.Length;
+        MergedQuad& quad = mergedQuads[static_cast<std::size_t>((face == 4 ? 0 : 256) + 16 * (run.Y & 15) + (z0 & 15))];
+        MergeRun& last = quad.Run;
+        if (last.Stamp == mergeStamp && last.Subset == run.Subset && last.Across == run.Across - 1 &&
+            last.Length == run.Length && last.Slot == run.Slot && last.Rotation == run.Rotation &&
+            last.Height == run.Height && quad.Colour == colour && quad.Rows < MaxRunLength)
         {
-            vertices[i].Tx = alongU ? RunCoordinate(tileU, u[i]) : AcrossCoordinate(tileU, u[i], run.Length);
-            vertices[i].Ty = alongU ? AcrossCoordinate(tileV, v[i], run.Length) : RunCoordinate(tileV, v[i]);
+            TerrainVertex* wide = run.Subset->Vertices->Array() + last.FirstVertex;
+            for (int i = 0; i < 4; ++i)
+                if (cubeFaces[face].Position[i][0] == 1)
+                    wide[i].X += 1.0f;
+            ++quad.Rows;
+            last.Across = run.Across;
+            WriteMergedCoordinates(wide, face, last.Rotation, last.Slot, last.Length, quad.Rows);
+            std::uint16_t* indices = run.Indices->Array() + run.IndexAt;
+            std::fill(indices + 1, indices + 6, indices[0]);
+            if (std::find(listsWithQuadsLeftOut.begin(), listsWithQuadsLeftOut.end(), run.Indices) ==
+                listsWithQuadsLeftOut.end())
+                listsWithQuadsLeftOut.push_back(run.Indices);
+            return;
         }
+        last = run;
+        last.Stamp = mergeStamp;
+        quad.Rows = 1;
+        quad.Colour = colour;
     }
 
     void TerrainMesher::GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z,

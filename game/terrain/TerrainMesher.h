@@ -71,7 +71,10 @@ namespace Game
         // whose four corners lie at one height) emitted between BeginMergedSlice and EndMergedSlice are
         // merged into runs of up to MaxRunLength cells along z: a face whose neighbour at z - 1 was
         // emitted into the same subset with the same tile, texture corners, height and vertex colours,
-        // and whose colours do not change along z, widens that face's quad instead of adding one. The
+        // and whose colours do not change along z, widens that face's quad instead of adding one. A run
+        // whose four colours are one, closed with the same extent along z, tile, texture corners, height
+        // and colour as the quad of the row before it (x - 1), widens that quad across x instead, and its
+        // own quad is left out (its vertices stay unused in the subset). The
         // colours of a merged quad interpolate as those of its cells did; its texture repeats per cell
         // through the wrapped coordinates of TerrainVertex, in every terrain pass, and the shader samples
         // the atlas level the unwrapped coordinate asks for, so that the seams between the copies look
@@ -163,6 +166,19 @@ namespace Game
             // The height of a top's corners within its cell (1 for full cells and bottoms).
             float Height = 1.0f;
             int Length = 0;
+            // The layer of the cells and where the quad's indices lie.
+            int Y = 0;
+            Engine::GrowableList<std::uint16_t>* Indices = nullptr;
+            int IndexAt = 0;
+        };
+        // A closed run of tops or bottoms of one light all over (its Across the last row, x, it reaches
+        // and its Stamp the slice's), which the run of the next row with the same extent along z may
+        // widen across x; its rows across x.
+        struct MergedQuad
+        {
+            MergeRun Run;
+            int Rows = 0;
+            std::uint32_t Colour = 0;
         };
         template <typename Cells> struct FaceSamples;
 
@@ -193,9 +209,15 @@ namespace Game
         bool ExtendRun(int face, int x, int y, int z, int slot, int rotation, float height,
                        const std::uint32_t* colours, TerrainGeometrySubset& subset);
         void StartRun(int face, int x, int y, int z, int slot, int rotation, float height, int first,
-                      TerrainGeometrySubset& subset);
-        // Moves the far side of the run's quad to its last cell and wraps its texture over its length.
-        static void CloseRun(MergeRun& run);
+                      TerrainGeometrySubset& subset, Engine::GrowableList<std::uint16_t>& indices);
+        // Moves the far side of the run's quad to its last cell and wraps its texture over its length;
+        // a top or bottom of one light all over then widens the quad of the row before when that one has
+        // the same extent, tile and light, and its own quad is left out.
+        void CloseRun(MergeRun& run);
+        // The wrapped texture coordinates of a merged quad, along lengths cells of the run's axis and
+        // across rows cells of the other.
+        static void WriteMergedCoordinates(TerrainVertex* vertices, int face, int rotation, int slot, int length,
+                                           int rows);
         // Where the indices of triangles in the facing group go: the group's own list while a merged
         // slice is built and the subset is one of its sorted ones, else the subset's indices.
         Engine::GrowableList<std::uint16_t>& IndicesOf(TerrainGeometrySubset& subset, int group);
@@ -219,6 +241,10 @@ namespace Game
         static inline thread_local const TerrainMesher* mergingMesher = nullptr;
         unsigned mergeStamp = 0;
         std::array<std::array<MergeRun, 256>, 6> runs{};
+        // The last closed quad by face (top, bottom), layer and first z of the slice; the index lists
+        // in which a quad was left out (its triangles are dropped from them when the slice is finished).
+        std::array<MergedQuad, 2 * 16 * 16> mergedQuads{};
+        std::vector<Engine::GrowableList<std::uint16_t>*> listsWithQuadsLeftOut;
         // The runs started in the slice, to be closed at its end.
         std::vector<MergeRun*> openRuns;
         // The merged slice's sorted subsets and, per subset and facing group, the indices kept for it.

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "game/shell/LightingTables.h"
 #include "game/shell/SettingsManager.h"
@@ -296,10 +297,41 @@ namespace GeometryPassTests
         EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
     }
 
-    TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesAlongZAndSortTrianglesByFacing)
+    namespace
     {
-        // Flat ground under open sky: every column's 16 tops along z become one quad, each quad covering
-        // cells of one column only.
+        // A quad of a subset (a pair of triangles, as the mesher emits them): the extent of its corners
+        // on x and z, its height and whether its texture coordinates are wrapped ones (negative).
+        struct Quad
+        {
+            float X0, Z0, X1, Z1, Y;
+            bool Wrapped;
+        };
+
+        std::vector<Quad> Quads(const TerrainGeometrySubset& subset)
+        {
+            std::vector<Quad> quads;
+            const auto& vertices = *subset.Vertices;
+            const auto& indices = *subset.Indices;
+            for (int i = 0; i + 5 < indices.Count(); i += 6)
+            {
+                const TerrainVertex& first = vertices[indices[i]];
+                Quad quad{first.X, first.Z, first.X, first.Z, first.Y, first.Tx < 0};
+                for (int k = 1; k < 6; ++k)
+                {
+                    const TerrainVertex& v = vertices[indices[i + k]];
+                    quad.X0 = std::min(quad.X0, v.X), quad.X1 = std::max(quad.X1, v.X);
+                    quad.Z0 = std::min(quad.Z0, v.Z), quad.Z1 = std::max(quad.Z1, v.Z);
+                }
+                quads.push_back(quad);
+            }
+            return quads;
+        }
+    } // namespace
+
+    TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesIntoRectanglesAndSortTrianglesByFacing)
+    {
+        // Flat ground under open sky, lit alike all over: the 16 by 16 tops become one quad whose
+        // texture repeats over it.
         TerrainChunk* chunk = MiddleOfNine(20);
         Relight();
         geometry.Compact = true;
@@ -307,47 +339,44 @@ namespace GeometryPassTests
         geometry.GenerateChunkVertices(*chunk, 0);
         geometry.GenerateChunkVertices(*chunk, 1);
         const TerrainGeometry& slice = *chunk->Geometry->Slices[1];
-        EXPECT_EQ(TopFaces(*chunk, 1), 16);
-        const auto& vertices = *slice.SubsetOpaque->Vertices;
-        int cells = 0;
-        for (int q = 0; q < vertices.Count(); q += 4)
-        {
-            float x0 = vertices[q].X, x1 = x0, z0 = vertices[q].Z, z1 = z0;
-            for (int i = 1; i < 4; ++i)
-            {
-                x0 = std::min(x0, vertices[q + i].X), x1 = std::max(x1, vertices[q + i].X);
-                z0 = std::min(z0, vertices[q + i].Z), z1 = std::max(z1, vertices[q + i].Z);
-            }
-            EXPECT_EQ(x1 - x0, 1.0f);
-            EXPECT_LE(z1 - z0, static_cast<float>(TerrainMesher::MaxRunLength));
-            cells += static_cast<int>(z1 - z0);
-            // A merged quad's coordinates are wrapped ones (negative), a single cell's plain ones.
-            EXPECT_EQ(vertices[q].Tx<0, z1 - z0> 1.0f);
-        }
-        EXPECT_EQ(cells, 16 * 16);
+        std::vector<Quad> quads = Quads(*slice.SubsetOpaque);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_EQ(quads[0].X1 - quads[0].X0, 16.0f);
+        EXPECT_EQ(quads[0].Z1 - quads[0].Z0, 16.0f);
+        EXPECT_TRUE(quads[0].Wrapped);
         // Every triangle of the ground's tops faces up: all of them lie in the +Y group.
         const auto& ends = slice.FacingEnds[0];
         EXPECT_EQ(ends[0], 0);
         EXPECT_EQ(ends[1], slice.SubsetOpaque->Indices->Count());
         EXPECT_EQ(ends[TerrainGeometry::FacingCount - 1], slice.SubsetOpaque->Indices->Count());
 
-        // A stone on the ground hides one top: its column's run breaks there, into the cells before it
-        // and the cells after it.
+        // A stone on the ground hides one top: the ground's quads then cover every other cell of the
+        // chunk once and that one not, none longer than a run on either axis, and the stone's column
+        // breaks into the cells before it and the cells after it.
         chunk->WriteCellLocal(5, 21, 7, Stone);
         Relight();
         geometry.CalculateChunkSliceContentsHashes(*chunk);
         geometry.GenerateChunkVertices(*chunk, 1);
-        std::set<std::pair<float, float>> runs;
-        for (int q = 0; q < vertices.Count(); q += 4)
+        int covered[16][16] = {};
+        std::set<std::pair<float, float>> column;
+        for (const Quad& quad : Quads(*slice.SubsetOpaque))
         {
-            float x0 = vertices[q].X, z0 = vertices[q].Z, z1 = z0;
-            for (int i = 1; i < 4; ++i)
-                x0 = std::min(x0, vertices[q + i].X), z0 = std::min(z0, vertices[q + i].Z),
-                z1 = std::max(z1, vertices[q + i].Z);
-            if (x0 == 5.0f && vertices[q].Y == 21.0f)
-                runs.insert({z0, z1});
+            // A merged quad's coordinates are wrapped ones, a single cell's plain ones.
+            EXPECT_EQ(quad.Wrapped, quad.X1 - quad.X0 > 1.0f || quad.Z1 - quad.Z0 > 1.0f);
+            if (quad.Y != 21.0f)
+                continue;
+            EXPECT_LE(quad.X1 - quad.X0, static_cast<float>(TerrainMesher::MaxRunLength));
+            EXPECT_LE(quad.Z1 - quad.Z0, static_cast<float>(TerrainMesher::MaxRunLength));
+            for (int x = static_cast<int>(quad.X0); x < static_cast<int>(quad.X1); ++x)
+                for (int z = static_cast<int>(quad.Z0); z < static_cast<int>(quad.Z1); ++z)
+                    ++covered[x & 15][z & 15];
+            if (quad.X0 <= 5.0f && quad.X1 > 5.0f)
+                column.insert({quad.Z0, quad.Z1});
         }
-        EXPECT_EQ(runs, (std::set<std::pair<float, float>>{{0.0f, 7.0f}, {8.0f, 16.0f}}));
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z)
+                EXPECT_EQ(covered[x][z], x == 5 && z == 7 ? 0 : 1) << x << ", " << z;
+        EXPECT_EQ(column, (std::set<std::pair<float, float>>{{0.0f, 7.0f}, {8.0f, 16.0f}}));
     }
 
     namespace

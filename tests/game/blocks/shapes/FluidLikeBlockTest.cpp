@@ -276,11 +276,9 @@ namespace FluidLikeBlockTests
                 EXPECT_EQ(sample(compact, px, pz), want) << x << ", " << z;
                 EXPECT_EQ(want.size(), (z >= 8 || (z <= 3 && x <= 8)) ? 2u : 0u) << x << ", " << z;
             }
-        // The pool: a quad per cell, or one per column of eight cells up to the chunk's edge.
+        // The pool: a quad per cell, or one over its twelve columns of eight cells up to the chunk's edge.
         EXPECT_EQ(count(perCell, 2, 13, 8, 15), 2 * 12 * 8);
-        EXPECT_EQ(count(compact, 2, 13, 8, 15), 2 * 12);
-        for (int x = 2; x <= 13; ++x)
-            EXPECT_EQ(count(compact, static_cast<float>(x), static_cast<float>(x), 8, 15), 2) << x;
+        EXPECT_EQ(count(compact, 2, 13, 8, 15), 2);
         // The flowing row: its sloping tops stay a quad per cell; the level one at its head may merge.
         EXPECT_EQ(count(perCell, 3, 8, 2, 3), 2 * 6 * 2);
         EXPECT_EQ(count(compact, 3, 8, 2, 3), 2 * 6 * 2);

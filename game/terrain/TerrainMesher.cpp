@@ -454,11 +454,11 @@ namespace Game
             }
             // A top whose corners differ in height lies in no cell plane: its triangles go by their own.
             const bool planar = face != 4 || full || level;
-            AppendQuadIndices(planar ? IndicesOf(subset, FacingGroupOfFace(face)) : *subset.Indices, first,
-                              cubeFace.Indices);
+            Engine::GrowableList<std::uint16_t>& indices =
+                planar ? IndicesOf(subset, FacingGroupOfFace(face)) : *subset.Indices;
+            AppendQuadIndices(indices, first, cubeFace.Indices);
             if (mergeable)
-                StartRun(face, x, y, z, slot, rotation, runHeight, first, subset,
-                         IndicesOf(subset, FacingGroupOfFace(face)));
+                StartRun(face, x, y, z, slot, rotation, runHeight, first, subset, indices);
         }
     }
 

@@ -12,9 +12,9 @@ namespace Game
     // A vertex of the terrain's geometry, 20 bytes: world position, atlas coordinates times 32767
     // (truncated) and a packed colour (R in the lowest byte). A negative coordinate pair is a wrapped
     // one, for faces merged over several cells: -1 - (tile * 2048 + part) on each axis, where tile is
-    // the atlas tile's column (u) or row (v) and part holds the coordinate in tiles from the quad's
-    // corner (with the run's length across it; TerrainMesher writes them), which the terrain shaders
-    // take modulo 1 within the tile.
+    // the atlas tile's column (u) or row (v) and part is 17 times the quad's length in cells on that
+    // axis less one, plus the coordinate in tiles from the quad's corner (TerrainMesher writes them),
+    // which the terrain shaders take modulo 1 within the tile.
     struct TerrainVertex
     {
         float X;

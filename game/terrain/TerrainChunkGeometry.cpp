@@ -1,6 +1,5 @@
 #include "game/terrain/TerrainChunkGeometry.h"
 
-#include <cstring>
 #include <type_traits>
 
 #include "engine/graphics/IndexBuffer.h"
@@ -10,24 +9,23 @@ namespace Game
 {
     namespace
     {
-        // A subset's vertices: new room comes zeroed as in any list, in one sweep over its bytes rather
-        // than vertex by vertex (the mesher's lists grow often).
-        class ZeroedTerrainVertexList final : public Engine::GrowableList<TerrainVertex>
+        // A subset's lists: new room is left as the allocator gives it, since the mesher writes every
+        // vertex and index it appends and nothing reads past a list's count. Zeroing the doubled room
+        // touched pages that the geometry never used.
+        template <typename T> class UnfilledList final : public Engine::GrowableList<T>
         {
         protected:
-            TerrainVertex* AllocateArray(int length) override
+            T* AllocateArray(int length) override
             {
-                static_assert(std::is_trivial_v<TerrainVertex>, "all-zero bytes are a zero vertex");
-                auto* array = new TerrainVertex[static_cast<std::size_t>(length)];
-                std::memset(static_cast<void*>(array), 0, sizeof(TerrainVertex) * static_cast<std::size_t>(length));
-                return array;
+                static_assert(std::is_trivial_v<T>, "elements are written before they are read");
+                return new T[static_cast<std::size_t>(length)];
             }
         };
     } // namespace
 
     TerrainGeometrySubset::TerrainGeometrySubset()
-        : Vertices(std::make_unique<ZeroedTerrainVertexList>()),
-          Indices(std::make_unique<Engine::GrowableList<std::uint16_t>>())
+        : Vertices(std::make_unique<UnfilledList<TerrainVertex>>()),
+          Indices(std::make_unique<UnfilledList<std::uint16_t>>())
     {
     }
 

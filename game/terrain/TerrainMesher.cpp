@@ -179,9 +179,13 @@ namespace Game
                                  CircuitSubsystem* circuitSubsystem, void* a, void* b,
                                  PaletteSubsystem* paletteSubsystem)
         : terrain(terrain), terrainSubsystem(terrainSubsystem), circuitSubsystem(circuitSubsystem), a(a), b(b),
-          paletteSubsystem(paletteSubsystem), levels(std::make_unique<CellLevels>())
+          paletteSubsystem(paletteSubsystem), levels(std::make_unique<CellLevels>()),
+          shadowCache(std::make_unique<ShadowEntry[]>(ShadowCacheSize))
     {
         ResetCornerLightCache();
+        static_assert(ShadowCacheSize - 1 == CellValue::ContentMask);
+        for (int slot = 0; slot < ShadowCacheSize; ++slot)
+            shadowCache[static_cast<std::size_t>(slot)] = ShadowEntry{static_cast<std::uint32_t>(slot) ^ 1u, 0};
     }
 
     TerrainMesher::~TerrainMesher() = default;
@@ -189,6 +193,14 @@ namespace Game
     void TerrainMesher::ResetCornerLightCache()
     {
         cornerLightCacheKey = Engine::Point3(2147483647);
+    }
+
+    int TerrainMesher::LearnShadowStrength(int value)
+    {
+        const int shadow = BlockRegistry::Block(value)->GetShadowStrength(value);
+        const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+        shadowCache[key & static_cast<std::uint32_t>(CellValue::ContentMask)] = ShadowEntry{key, shadow};
+        return shadow;
     }
 
     const std::array<Engine::Vector2, 8>& TerrainMesher::TextureCornerTable()
@@ -293,8 +305,10 @@ namespace Game
         int U;
         int V;
 
-        FaceSamples(const Cells& cells, int face, int x, int y, int z)
+        FaceSamples(TerrainMesher& mesher, const Cells& cells, int face, int x, int y, int z)
         {
+            // Off the merging thread the mesher's entries are not this thread's to write.
+            const ShadowEntry* shadows = mergingMesher == &mesher ? mesher.shadowCache.get() : nullptr;
             static const int axes[6][2] = {{0, 1}, {1, 2}, {0, 1}, {1, 2}, {0, 2}, {0, 2}};
             U = axes[face][0];
             V = axes[face][1];
@@ -309,9 +323,17 @@ namespace Game
                 {
                     const int value = cells.Read(x0 + i * ux + j * vx, y0 + i * uy + j * vy, z0 + i * uz + j * vz);
                     Light[i][j] = CellValue::Light(value);
-                    Shadow[i][j] = CellValue::Content(value) != Contents::Air
-                                       ? BlockRegistry::Block(value)->GetShadowStrength(value)
-                                       : 0;
+                    if (CellValue::Content(value) == Contents::Air)
+                        Shadow[i][j] = 0;
+                    else if (!shadows)
+                        Shadow[i][j] = BlockRegistry::Block(value)->GetShadowStrength(value);
+                    else
+                    {
+                        const auto key =
+                            static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                        const ShadowEntry& entry = shadows[key & static_cast<std::uint32_t>(CellValue::ContentMask)];
+                        Shadow[i][j] = entry.Key == key ? entry.Shadow : mesher.LearnShadowStrength(value);
+                    }
                 }
             }
         }
@@ -407,7 +429,7 @@ namespace Game
 
             const int slot = face == 4 && topSlot >= 0 ? topSlot : block.GetAtlasSlotOfFace(face, value);
             const int rotation = rotations ? rotations[face] : 0;
-            const FaceSamples<Cells> samples(cells, face, x, y, z);
+            const FaceSamples<Cells> samples(*this, cells, face, x, y, z);
             TerrainGeometrySubset& subset = *subsetsByFace[static_cast<std::size_t>(face)];
             const CubeFace& cubeFace = cubeFaces[face];
             std::uint32_t lit[4];
@@ -816,7 +838,7 @@ namespace Game
         int first;
         TerrainVertex* out = Grow(*subset.Vertices, 4, first);
         // Height 0: the quad lies on the cell's floor, lit like the cell's top face.
-        const FaceSamples<Neighbourhood> samples(cells, 4, x, y, z);
+        const FaceSamples<Neighbourhood> samples(*this, cells, 4, x, y, z);
         static const int corners[4][3] = {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
         for (int i = 0; i < 4; ++i)
         {

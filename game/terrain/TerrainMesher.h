@@ -181,6 +181,17 @@ namespace Game
             std::uint32_t Colour = 0;
         };
         template <typename Cells> struct FaceSamples;
+        // A value's shadow strength by the value without its light, one entry per content (the slot is
+        // the content, so an empty slot holds a key of another content), kept for the mesher's life: a
+        // block's shadow strength goes by the value alone. Only the merging thread uses them, which has
+        // the mesher to itself.
+        struct ShadowEntry
+        {
+            std::uint32_t Key = 0;
+            int Shadow = 0;
+        };
+        static constexpr int ShadowCacheSize = 1024;
+        int LearnShadowStrength(int value);
 
         // Level 0..15 of the vertex (vx, vy, vz) of a face: the brightest of the four cells touching it
         // in front of the face, darkened by their shadow strengths.
@@ -235,6 +246,7 @@ namespace Game
         bool joinLeafKinds = false;
         const AtlasTileTrims* spriteTrims = nullptr;
         Engine::Point3 cornerLightCacheKey;
+        std::unique_ptr<ShadowEntry[]> shadowCache;
         // The mesher that merges on this thread: the main thread's emitters (the crack overlay, the
         // target highlight) share the updater's mesher and never merge. The open runs by face and the
         // layer (and, for runs along x, the row) within the slice; runs of another stamp are closed.

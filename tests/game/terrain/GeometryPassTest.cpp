@@ -428,6 +428,63 @@ namespace GeometryPassTests
         }
     } // namespace
 
+    // A see-through block whose shadow grows with its data, three steps a data value.
+    class ShadeBlock final : public TestBlock
+    {
+    public:
+        int GetShadowStrength(int value) const override { return 3 * CellValue::Data(value); }
+    };
+
+    // The compact build learns the shadow strengths of the values it meets: cells of one content whose
+    // data cast different shadows darken the faces beside them each by its own, as in the build of a
+    // quad per cell face.
+    TEST_F(GeometryPassTest, CompactSlicesShadeFacesByEachValuesOwnShadow)
+    {
+        constexpr int Shade = 6;
+        ShadeBlock& shade = blocks.Add<ShadeBlock>(Shade);
+        shade.IsTransparent = true;
+        shade.Emit = nullptr;
+        TerrainChunk* chunk = MiddleOfNine(10);
+        // A wall of stone along x with shade cells of data 0 to 4 in front of it, two layers high.
+        for (int x = 1; x < 15; ++x)
+            for (int y = 11; y <= 13; ++y)
+            {
+                chunk->WriteCellLocal(x, y, 5, Stone);
+                if (y < 13)
+                    chunk->WriteCellLocal(x, y, 6, CellValue::Make(Shade, 0, (x + y) % 5));
+            }
+        Relight();
+        // The wall's side faces keep a quad per cell in both builds: their corners by position and colour.
+        auto sideCorners = [&]
+        {
+            std::multiset<std::tuple<float, float, float, std::uint32_t>> corners;
+            const TerrainGeometry& slice = *chunk->Geometry->Slices[0];
+            for (int s = 0; s < 4; ++s)
+            {
+                const TerrainGeometrySubset& subset = *slice.Subsets[static_cast<std::size_t>(s)];
+                for (int i = 0; i < subset.Indices->Count(); ++i)
+                {
+                    const TerrainVertex& v = (*subset.Vertices)[(*subset.Indices)[i]];
+                    corners.insert({v.X, v.Y, v.Z, v.Color});
+                }
+            }
+            return corners;
+        };
+        geometry.Compact = true;
+        Build(*chunk);
+        const auto compact = sideCorners();
+        geometry.Compact = false;
+        Build(*chunk);
+        const auto perCell = sideCorners();
+        EXPECT_EQ(compact, perCell);
+        // The shadows differ along the wall, so that one value's shadow taken for another's shows.
+        std::set<std::uint32_t> colours;
+        for (const auto& corner : perCell)
+            if (std::get<2>(corner) == 6.0f)
+                colours.insert(std::get<3>(corner));
+        EXPECT_GE(colours.size(), 3u);
+    }
+
     TEST_F(GeometryPassTest, CompactSlicesKeepEveryTriangleInTheGroupOfTheWayItFaces)
     {
         // Lone cubes in the air, none touching another, so that nothing merges: an opaque one, a cut-out

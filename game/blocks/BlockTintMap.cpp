@@ -7,6 +7,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 
 namespace Game
 {
@@ -69,6 +70,23 @@ namespace Game
         int column = terrain.ReadColumn(x, z);
         int temperature = terrain.SeasonalTemperatureOf(column) + WeatherSubsystem::HeightTemperatureOffset(y);
         return Lookup(temperature, terrain.SeasonalHumidityOf(column));
+    }
+
+    std::array<Engine::Color, 4> BlockTintMap::LookupCorners(const Terrain& terrain, int x, int y, int z) const
+    {
+        // Inside a chunk all four columns are its own: found once, read from its columns.
+        const TerrainChunk* chunk = (x & 15) < 15 && (z & 15) < 15 ? terrain.ChunkAtCell(x, z) : nullptr;
+        if (!chunk)
+            return {Lookup(terrain, x, y, z), Lookup(terrain, x + 1, y, z), Lookup(terrain, x + 1, y, z + 1),
+                    Lookup(terrain, x, y, z + 1)};
+        const int heightOffset = WeatherSubsystem::HeightTemperatureOffset(y);
+        const int* columns = chunk->Columns.data() + (x & 15) + 16 * (z & 15);
+        auto at = [&](int offset)
+        {
+            const int column = columns[offset];
+            return Lookup(terrain.SeasonalTemperatureOf(column) + heightOffset, terrain.SeasonalHumidityOf(column));
+        };
+        return {at(0), at(1), at(17), at(16)};
     }
 
     Engine::Color BlockTintMap::Lookup(const BlockDrawContext& context) const

@@ -37,6 +37,9 @@ namespace Game
         // The colour of the cell's climate: its column's seasonal climate, the temperature shifted by
         // the cell's height. A column that is not loaded reads as climate 0.
         Engine::Color Lookup(const Terrain& terrain, int x, int y, int z) const;
+        // The colours of the cells (x, z), (x + 1, z), (x + 1, z + 1) and (x, z + 1) at height y, each
+        // as Lookup gives it: the corners of a top that blends across cells.
+        std::array<Engine::Color, 4> LookupCorners(const Terrain& terrain, int x, int y, int z) const;
         // The colour of the climate an item is drawn under.
         Engine::Color Lookup(const BlockDrawContext& context) const;
         // The same two, where no terrain (debris made outside a world) or no draw context means the

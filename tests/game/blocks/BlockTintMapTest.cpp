@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/BlockType.h"
 #include "game/terrain/CellValue.h"
@@ -99,6 +102,38 @@ namespace BlockTintMapTests
         EXPECT_EQ(map.Lookup(terrain, 3, 164, 5), map.Lookup(0, 7));
         // A column outside the loaded chunk: temperature 0 + 1 + height, humidity max(0, -2) = 0.
         EXPECT_EQ(map.Lookup(terrain, 100, 54, 100), map.Lookup(2, 0));
+    }
+
+    // The four corners of a top are the climates of the cells (x, z), (x + 1, z), (x + 1, z + 1) and
+    // (x, z + 1), inside a chunk, along its +x and +z edges, at its corner towards three others and
+    // next to a chunk that is not loaded.
+    TEST(BlockTintMapTest, CornerLookupGivesTheFourCellsClimatesAcrossChunkEdges)
+    {
+        Game::Terrain terrain;
+        for (int cx = 0; cx < 2; ++cx)
+            terrain.AllocateChunk(cx, 0);
+        terrain.AllocateChunk(0, 1);
+        for (int x = 0; x < 32; ++x)
+            for (int z = 0; z < 32; ++z)
+            {
+                terrain.SetTemperature(x, z, (x * 3 + z) % 6);
+                terrain.SetHumidity(x, z, (x + 5 * z) % 16);
+            }
+        terrain.TemperatureOffset = 1;
+        terrain.HumidityOffset = -1;
+        const BlockTintMap& map = BlockTintMap::TintMap3;
+        for (const auto& [x, z] : {std::pair{4, 9}, {15, 3}, {7, 15}, {15, 15}, {31, 15}, {20, 15}, {-1, 4}})
+        {
+            SCOPED_TRACE(::testing::Message() << x << ", " << z);
+            const std::array<Color, 4> corners = map.LookupCorners(terrain, x, 64, z);
+            EXPECT_EQ(corners[0], map.Lookup(terrain, x, 64, z));
+            EXPECT_EQ(corners[1], map.Lookup(terrain, x + 1, 64, z));
+            EXPECT_EQ(corners[2], map.Lookup(terrain, x + 1, 64, z + 1));
+            EXPECT_EQ(corners[3], map.Lookup(terrain, x, 64, z + 1));
+        }
+        // The cells differ, so that a corner read from the wrong column shows.
+        EXPECT_NE(map.Lookup(terrain, 4, 64, 9), map.Lookup(terrain, 5, 64, 9));
+        EXPECT_NE(map.Lookup(terrain, 4, 64, 9), map.Lookup(terrain, 4, 64, 10));
     }
 
     TEST(BlockTintMapTest, DrawContextLookupUsesItsClimate)

@@ -22,6 +22,21 @@ namespace Game
             return (h + static_cast<std::uint32_t>(value)) * 31u;
         }
 
+        // Mix over a run of cells, four at a step: h 31^4 plus each cell times its power of 31 is the
+        // same sum that Mix builds one cell at a time, without each product waiting on the last.
+        inline std::uint32_t MixRun(std::uint32_t h, const int* values, int n)
+        {
+            constexpr std::uint32_t p1 = 31u, p2 = p1 * 31u, p3 = p2 * 31u, p4 = p3 * 31u;
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                h = h * p4 + static_cast<std::uint32_t>(values[i]) * p4 +
+                    static_cast<std::uint32_t>(values[i + 1]) * p3 + static_cast<std::uint32_t>(values[i + 2]) * p2 +
+                    static_cast<std::uint32_t>(values[i + 3]) * p1;
+            for (; i < n; ++i)
+                h = Mix(h, values[i]);
+            return h;
+        }
+
         inline std::uint32_t ClimateHash(int temperature, int humidity)
         {
             return (static_cast<std::uint32_t>(temperature + 1) * 31u + static_cast<std::uint32_t>(humidity)) * 31u;
@@ -161,10 +176,7 @@ namespace Game
                     // One layer below and one above the slice, within lo .. top + 1.
                     const int y0 = std::max(16 * s - 1, lo);
                     const int y1 = std::min(16 * s + 17, hi);
-                    std::uint32_t h = hc;
-                    for (int y = y0; y < y1; ++y)
-                        h = Mix(h, cells[y]);
-                    h = Mix(h, y0);
+                    const std::uint32_t h = Mix(MixRun(hc, cells + y0, y1 - y0), y0);
                     hashes[s] += h;
                 }
             }

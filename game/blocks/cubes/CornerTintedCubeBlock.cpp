@@ -33,9 +33,9 @@ namespace Game
     {
         // Each top corner takes the climate of the cell on its side, so the colour blends across cells.
         const std::array<Engine::Color, 4> corners = TintMap.LookupCorners(*generator.Terrain(), x, y, z);
-        generator.GenerateCubeVerticesWithHeights(*this, value, x, y, z, 1.0f, 1.0f, 1.0f, 1.0f,
-                                                  Engine::Color::White, corners[0], corners[1], corners[2],
-                                                  corners[3], -1, geometry.OpaqueSubsetsByFace);
+        generator.GenerateCubeVerticesWithHeights(*this, value, x, y, z, 1.0f, 1.0f, 1.0f, 1.0f, Engine::Color::White,
+                                                  corners[0], corners[1], corners[2], corners[3], -1,
+                                                  geometry.OpaqueSubsetsByFace);
     }
 
     int CornerTintedCubeBlock::GetAtlasSlotOfFace(int face, int value) const

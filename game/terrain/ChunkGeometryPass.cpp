@@ -22,18 +22,25 @@ namespace Game
             return (h + static_cast<std::uint32_t>(value)) * 31u;
         }
 
-        // Mix over a run of cells, four at a step: h 31^4 plus each cell times its power of 31 is the
-        // same sum that Mix builds one cell at a time, without each product waiting on the last.
+        // Mix over a run of cells, eight at a step: h 31^k plus each of the k cells times its power of 31
+        // is the same sum that Mix builds one cell at a time, without each product waiting on the last.
+        constexpr std::array<std::uint32_t, 9> PowersOf31 = []
+        {
+            std::array<std::uint32_t, 9> powers{1u};
+            for (std::size_t k = 1; k < powers.size(); ++k)
+                powers[k] = powers[k - 1] * 31u;
+            return powers;
+        }();
         inline std::uint32_t MixRun(std::uint32_t h, const int* values, int n)
         {
-            constexpr std::uint32_t p1 = 31u, p2 = p1 * 31u, p3 = p2 * 31u, p4 = p3 * 31u;
-            int i = 0;
-            for (; i + 4 <= n; i += 4)
-                h = h * p4 + static_cast<std::uint32_t>(values[i]) * p4 +
-                    static_cast<std::uint32_t>(values[i + 1]) * p3 + static_cast<std::uint32_t>(values[i + 2]) * p2 +
-                    static_cast<std::uint32_t>(values[i + 3]) * p1;
-            for (; i < n; ++i)
-                h = Mix(h, values[i]);
+            for (int i = 0; i < n; i += 8)
+            {
+                const int k = std::min(n - i, 8);
+                std::uint32_t sum = 0;
+                for (int j = 0; j < k; ++j)
+                    sum += static_cast<std::uint32_t>(values[i + j]) * PowersOf31[static_cast<std::size_t>(k - j)];
+                h = h * PowersOf31[static_cast<std::size_t>(k)] + sum;
+            }
             return h;
         }
 

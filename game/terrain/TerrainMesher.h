@@ -183,8 +183,8 @@ namespace Game
         template <typename Cells> struct FaceSamples;
         // A value's shadow strength by the value without its light, one entry per content (the slot is
         // the content, so an empty slot holds a key of another content), kept for the mesher's life: a
-        // block's shadow strength goes by the value alone. Only the merging thread uses them, which has
-        // the mesher to itself.
+        // block's shadow strength goes by the value alone. Only the thread merging a slice reads and
+        // writes them; the emitters of other threads (see mergingMesher) ask the block.
         struct ShadowEntry
         {
             std::uint32_t Key = 0;

@@ -65,11 +65,14 @@ namespace Game
         return Colors[static_cast<std::size_t>(t + 16 * h)];
     }
 
+    Engine::Color BlockTintMap::LookupColumn(const Terrain& terrain, int column, int heightOffset) const
+    {
+        return Lookup(terrain.SeasonalTemperatureOf(column) + heightOffset, terrain.SeasonalHumidityOf(column));
+    }
+
     Engine::Color BlockTintMap::Lookup(const Terrain& terrain, int x, int y, int z) const
     {
-        int column = terrain.ReadColumn(x, z);
-        int temperature = terrain.SeasonalTemperatureOf(column) + WeatherSubsystem::HeightTemperatureOffset(y);
-        return Lookup(temperature, terrain.SeasonalHumidityOf(column));
+        return LookupColumn(terrain, terrain.ReadColumn(x, z), WeatherSubsystem::HeightTemperatureOffset(y));
     }
 
     std::array<Engine::Color, 4> BlockTintMap::LookupCorners(const Terrain& terrain, int x, int y, int z) const
@@ -81,12 +84,8 @@ namespace Game
                     Lookup(terrain, x, y, z + 1)};
         const int heightOffset = WeatherSubsystem::HeightTemperatureOffset(y);
         const int* columns = chunk->Columns.data() + (x & 15) + 16 * (z & 15);
-        auto at = [&](int offset)
-        {
-            const int column = columns[offset];
-            return Lookup(terrain.SeasonalTemperatureOf(column) + heightOffset, terrain.SeasonalHumidityOf(column));
-        };
-        return {at(0), at(1), at(17), at(16)};
+        return {LookupColumn(terrain, columns[0], heightOffset), LookupColumn(terrain, columns[1], heightOffset),
+                LookupColumn(terrain, columns[17], heightOffset), LookupColumn(terrain, columns[16], heightOffset)};
     }
 
     Engine::Color BlockTintMap::Lookup(const BlockDrawContext& context) const

@@ -49,5 +49,9 @@ namespace Game
 
         // Entry t + 16 h is the colour of temperature t and humidity h.
         std::array<Engine::Color, 256> Colors;
+
+    private:
+        // The colour of a column value's seasonal climate, its temperature shifted by heightOffset.
+        Engine::Color LookupColumn(const Terrain& terrain, int column, int heightOffset) const;
     };
 } // namespace Game

@@ -17,6 +17,11 @@ namespace Game
         static constexpr int Content(int value) { return value & ContentMask; }
         static constexpr int Light(int value) { return (value >> LightShift) & 0xF; }
         static constexpr int Data(int value) { return static_cast<int>(static_cast<std::uint32_t>(value) >> DataShift); }
+        // The value without its light, unsigned: what a cell shows and casts goes by this part alone.
+        static constexpr std::uint32_t WithoutLight(int value)
+        {
+            return static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(LightMask);
+        }
 
         static constexpr int Make(int content, int light, int data)
         {

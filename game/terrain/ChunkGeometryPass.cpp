@@ -96,7 +96,7 @@ namespace Game
         // The light does not change what a cell hides. One entry per content: most contents show up
         // with one data value in a chunk. SliceSideLinks looks the cache up itself and comes here when
         // the entry is not the value's.
-        const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+        const auto key = CellValue::WithoutLight(value);
         const BlockType* block = BlockRegistry::Block(value);
         bool blocks = !block->IsTransparent;
         for (int face = 0; face < 6 && blocks; ++face)
@@ -132,7 +132,7 @@ namespace Game
             {
                 // Air is open whatever its data; air with data 0 finds its entry in the cache.
                 const int value = column[y];
-                const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                const auto key = CellValue::WithoutLight(value);
                 const std::uint32_t entry = cache[key & (SightCacheSize - 1)];
                 const bool blocks = (entry & ~static_cast<std::uint32_t>(CellValue::LightMask)) == key
                                         ? (entry & BlocksSightBit) != 0

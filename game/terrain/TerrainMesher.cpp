@@ -198,7 +198,7 @@ namespace Game
     int TerrainMesher::LearnShadowStrength(int value)
     {
         const int shadow = BlockRegistry::Block(value)->GetShadowStrength(value);
-        const auto key = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+        const auto key = CellValue::WithoutLight(value);
         shadowCache[key & static_cast<std::uint32_t>(CellValue::ContentMask)] = ShadowEntry{key, shadow};
         return shadow;
     }
@@ -329,8 +329,7 @@ namespace Game
                         Shadow[i][j] = BlockRegistry::Block(value)->GetShadowStrength(value);
                     else
                     {
-                        const auto key =
-                            static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(CellValue::LightMask);
+                        const auto key = CellValue::WithoutLight(value);
                         const ShadowEntry& entry = shadows[key & static_cast<std::uint32_t>(CellValue::ContentMask)];
                         Shadow[i][j] = entry.Key == key ? entry.Shadow : mesher.LearnShadowStrength(value);
                     }

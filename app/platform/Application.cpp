@@ -21,6 +21,7 @@ namespace App
     {
         ApplicationOptions options;
         bool quitRequested = false;
+        long heldFrames = 0;
 
         Engine::Point2 ScreenSize()
         {
@@ -89,6 +90,16 @@ namespace App
                 result.Urls.push_back(argument);
         }
         return result;
+    }
+
+    const ApplicationOptions& Application::Options()
+    {
+        return options;
+    }
+
+    long Application::HeldFrames()
+    {
+        return heldFrames;
     }
 
     void Application::Register(const ApplicationOptions& applicationOptions)
@@ -168,6 +179,7 @@ namespace App
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw Engine::InvalidOperationException(std::string("SDL could not start: ") + SDL_GetError());
         quitRequested = false;
+        heldFrames = 0;
         // An exception that leaves the loop ends the process through the unhandled-exception hook,
         // so nothing is torn down on the way out.
         {
@@ -201,6 +213,8 @@ namespace App
                 if (options.Frames > 0 && frames >= options.Frames)
                     break;
 
+                if (options.Unpaced)
+                    continue;
                 // The swap waits for the display's refresh where vsync works. Without vsync keep to
                 // 60 frames a second; where no frame was presented, or the swap plainly did not wait
                 // (some drivers accept vsync and ignore it), keep to the display's refresh rate.
@@ -215,7 +229,10 @@ namespace App
                 if (nextFrame < now)
                     nextFrame = now;
                 else
+                {
+                    ++heldFrames;
                     std::this_thread::sleep_until(nextFrame);
+                }
             }
             ApplicationDelegate::ApplicationWillTerminate();
         }

@@ -17,6 +17,7 @@
 #include <link.h>
 #endif
 
+#include "app/platform/Application.h"
 #include "engine/core/Exceptions.h"
 #include "engine/platform/GraphicsHooks.h"
 
@@ -125,8 +126,14 @@ namespace App
         if (SDL_GL_MakeCurrent(window, context) != 0)
             throw Engine::InvalidOperationException(std::string("The OpenGL ES 2.0 context could not be made current: ") + SDL_GetError());
         PinLoadedLibraries();
-        // Swap on the display's refresh where the driver allows it.
-        vsync = SDL_GL_SetSwapInterval(1) == 0;
+        // Swap on the display's refresh where the driver allows it, unless the loop runs unpaced.
+        if (Application::Options().Unpaced)
+        {
+            SDL_GL_SetSwapInterval(0);
+            vsync = false;
+        }
+        else
+            vsync = SDL_GL_SetSwapInterval(1) == 0;
     }
 
     void EngineView::BuildFramebuffer()

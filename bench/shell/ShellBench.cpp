@@ -8,7 +8,9 @@
 //                    the two screens included; from there the run goes on to a new world;
 //   open_s           choosing a world to the first frame in which every chunk within the default
 //                    view distance (128 cells) around the view is drawn;
-//   still_cpu_ms     main-thread CPU time of one in-game frame, the view standing still;
+//   still_cpu_ms     main-thread CPU time of one in-game frame, the view standing still (seen
+//                    through the player's own eyes: the phases begin 120 frames after that view
+//                    has taken over from the newcomer's arrival, which flies in from out at sea);
 //   turning_cpu_ms   the same while the player turns 2 degrees a frame (about the vertical, seen
 //                    through its own eyes, as while it looks around);
 //   still_process_cpu_ms, turning_process_cpu_ms
@@ -16,7 +18,9 @@
 //                    and the software GL renderer that draws offscreen, too), over the frames of
 //                    the phase only (not the pass-by-pass frames between the two);
 //   still_fps, turning_fps
-//                    frames drawn per second of wall time, standing still and turning;
+//                    frames drawn per second of wall time, standing still and turning (the loop
+//                    runs unpaced: no swap interval and no keeping to 60 frames a second, so that
+//                    these are what a frame costs);
 //   still_faults     the process's page faults per frame standing still (a heap that is grown
 //                    and trimmed again each frame shows here);
 //   load_s, player_screen_s, drawn_s
@@ -55,9 +59,9 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
-#include "game/screens/worlds/PlayerEditScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TitleMenuScreen.h"
+#include "game/screens/worlds/PlayerEditScreen.h"
 #include "game/screens/worlds/WorldListScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
@@ -69,6 +73,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
+#include "game/view/FirstPersonCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -364,7 +369,9 @@ namespace
             App::Application::Quit();
         };
 
-        App::Application::Register({});
+        App::ApplicationOptions options;
+        options.Unpaced = true;
+        App::Application::Register(options);
         Engine::Window::Created.Add([] { Engine::ContentPackages::AddShippedPackages(); });
         GameApp::Subscribe();
         Engine::Window::FrameBegin.Add(
@@ -480,6 +487,15 @@ namespace
                     frames = 0;
                     return;
                 case Phase::Settling:
+                    // A newcomer's arrival shows the shore from out at sea first, then flies in to the
+                    // player's eyes: the phases start from that view once it has taken over.
+                    if (!dynamic_cast<FirstPersonCamera*>(View()->ActiveCamera()))
+                    {
+                        frames = 0;
+                        if (Seconds(chosen, Clock::now()) > 120.0)
+                            fail("the player's own view did not take over within 120 s of choosing the world");
+                        return;
+                    }
                     if (frames >= settleFrames)
                     {
                         phase = Phase::Still, frames = 0;

@@ -226,6 +226,27 @@ namespace ApplicationTests
         EXPECT_GE(ends.back() - ends[1], frames * (3.0 / 60.0 - 0.002));
     }
 
+    TEST_F(ApplicationTest, AnUnpacedLoopNeitherSwapsOnTheRefreshNorWaits)
+    {
+        // Frames that draw nothing come well within 60 a second, which the paced loop keeps to (see
+        // above): the unpaced one holds none of them back and asks for no swap interval.
+        int interval = -1;
+        bool vsync = true;
+        App::ApplicationOptions unpaced;
+        unpaced.Unpaced = true;
+        RunFrames(
+            [&](int frame)
+            {
+                interval = SDL_GL_GetSwapInterval();
+                vsync = App::ApplicationDelegate::View()->HasVsync();
+                return frame < 20;
+            },
+            unpaced);
+        EXPECT_EQ(interval, 0);
+        EXPECT_FALSE(vsync);
+        EXPECT_EQ(App::Application::HeldFrames(), 0);
+    }
+
     TEST_F(ApplicationTest, UrlsFromTheCommandLineThatParse)
     {
         const char* argv[] = {"cellworld", "cellworld://world?name=a", "--frames", "2", "not a uri"};

@@ -14,8 +14,7 @@ namespace App
         // URLs to open at start, as a desktop launcher passes them.
         std::vector<std::string> Urls;
         // Each frame starts as soon as the last one is presented: no swap interval and no keeping to
-        // 60 frames a second, for measuring what a frame costs (as another game's client is measured
-        // with its vsync off).
+        // 60 frames a second, for measuring what a frame costs.
         bool Unpaced = false;
     };
 

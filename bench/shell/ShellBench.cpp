@@ -489,7 +489,7 @@ namespace
                 case Phase::Settling:
                     // A newcomer's arrival shows the shore from out at sea first, then flies in to the
                     // player's eyes: the phases start from that view once it has taken over.
-                    if (!dynamic_cast<FirstPersonCamera*>(View()->ActiveCamera()))
+                    if (GameViewWidget* view = View(); !view || !dynamic_cast<FirstPersonCamera*>(view->ActiveCamera()))
                     {
                         frames = 0;
                         if (Seconds(chosen, Clock::now()) > 120.0)

@@ -213,7 +213,9 @@ namespace App
                 if (options.Frames > 0 && frames >= options.Frames)
                     break;
 
-                if (options.Unpaced)
+                // Unpaced, the next frame follows a presented one at once; a frame that presented
+                // nothing (an inactive window) still keeps the pace, so that the loop does not spin.
+                if (options.Unpaced && view->PresentCount() != presented)
                     continue;
                 // The swap waits for the display's refresh where vsync works. Without vsync keep to
                 // 60 frames a second; where no frame was presented, or the swap plainly did not wait

@@ -14,7 +14,8 @@ namespace App
         // URLs to open at start, as a desktop launcher passes them.
         std::vector<std::string> Urls;
         // Each frame starts as soon as the last one is presented: no swap interval and no keeping to
-        // 60 frames a second, for measuring what a frame costs.
+        // 60 frames a second, for measuring what a frame costs (frames that present nothing, as
+        // while the window is inactive, keep the pace).
         bool Unpaced = false;
     };
 

@@ -171,6 +171,11 @@ namespace Engine
         GLStateCache::ClearArea(renderTarget.get(), viewport, area, ClearValue(color), depth);
     }
 
+    void GraphicsDevice::ClearArea(const Rectangle& area, const Vector4& color, std::optional<float> depth)
+    {
+        GLStateCache::ClearArea(renderTarget.get(), viewport, area, color, depth);
+    }
+
     void GraphicsDevice::Flush()
     {
         GL::Flush();

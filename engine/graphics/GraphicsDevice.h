@@ -103,6 +103,7 @@ namespace Engine
         // Clears the area (pixels of the current target) alone: a widget that draws with a depth test
         // clears the depth of its own place first.
         static void ClearArea(const Rectangle& area, std::optional<Color> color, std::optional<float> depth);
+        static void ClearArea(const Rectangle& area, const Vector4& color, std::optional<float> depth);
         // Hands what was drawn so far to the renderer without waiting for it. A software renderer
         // starts to rasterize only then, so a long pass sent in parts lets it draw the first parts
         // while the rest is still being sent. The picture is the same either way.

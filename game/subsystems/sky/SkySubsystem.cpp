@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/BatchRenderer3D.h"
 #include "engine/graphics/BuiltinShader2.h"
 #include "engine/graphics/DrawPasses.h"
@@ -73,6 +72,10 @@ namespace Game
         constexpr float Pi = 3.14159265f;
         constexpr float TwoPi = 6.2831855f;
 
+        // The dome's index list: the lowest band's 16 quads, the six bands above, the cap's fan.
+        constexpr int LowestBandIndicesCount = 6 * 16;
+        constexpr int CapIndicesCount = 3 * 14;
+
         // The rings of the cloud grid, from the centre over the viewer to the horizon.
         constexpr std::array<float, 4> cloudRingRadii = {0.0f, 0.8f, 0.95f, 1.0f};
 
@@ -117,11 +120,7 @@ namespace Game
         IndexBuffer.reset();
     }
 
-    SkySubsystem::SkySubsystem()
-        : renderer2D(std::make_unique<Engine::BatchRenderer2D>()),
-          renderer3D(std::make_unique<Engine::BatchRenderer3D>())
-    {
-    }
+    SkySubsystem::SkySubsystem() : renderer3D(std::make_unique<Engine::BatchRenderer3D>()) {}
 
     SkySubsystem::~SkySubsystem()
     {
@@ -305,6 +304,8 @@ namespace Game
             SetupViewFog(camera);
             if (!PaintsSky())
                 FillWithFogColor(camera);
+            else
+                ClearToLowestBand(camera);
         }
         else if (drawOrder == SkyDrawOrders[1])
         {
@@ -426,7 +427,7 @@ namespace Game
             add(0), add(k - 1), add(k);
     }
 
-    void SkySubsystem::DrawSkyDome(Camera& camera)
+    SkySubsystem::SkyDome& SkySubsystem::PrepareSkyDome(Camera& camera)
     {
         auto& slot = skyDomes[camera.GameWidget()];
         if (!slot)
@@ -462,18 +463,51 @@ namespace Game
             UpdateSkyDome(dome, temperature);
             dome.VertexBuffer->SetData(dome.Vertices, 0, SkyDome::VerticesCount, 0);
         }
+        return dome;
+    }
+
+    void SkySubsystem::ClearToLowestBand(Camera& camera)
+    {
+        SkyDome& dome = PrepareSkyDome(camera);
+        dome.LowestBandCleared = false;
+        if (!ClearsLowestBand)
+            return;
+        // The lowest band runs from ring 0 to ring 1, the cap closes ring 0: their 32 vertices.
+        Engine::Color band = dome.Vertices[0].Color;
+        for (int i = 1; i < 32; ++i)
+            if (dome.Vertices[static_cast<std::size_t>(i)].Color != band)
+                return;
+        Engine::Rectangle area = ViewArea(camera);
+        if (area.Width <= 0 || area.Height <= 0)
+            return;
+        // What the dome's shader makes of that colour: faded into the view's fog.
+        float f = ViewFogFactor(camera.ViewPosition());
+        Engine::Vector4 color = Engine::Vector4(band) * (1.0f - f) + Engine::Vector4(viewFogColor) * f;
+        Engine::GraphicsDevice::ClearArea(area, color, std::nullopt);
+        dome.LowestBandCleared = true;
+    }
+
+    void SkySubsystem::DrawSkyDome(Camera& camera)
+    {
+        SkyDome& dome = PrepareSkyDome(camera);
         Engine::GraphicsDevice::DepthStencilState(SkyDepthState());
         Engine::GraphicsDevice::RasterizerState(SkyRasterizerState());
         Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
+        Vector3 p = camera.ViewPosition();
         float f = ViewFogFactor(p);
         if (!skyShader)
             skyShader = std::make_unique<Engine::BuiltinShader2>(true, false, true, false);
         skyShader->Transforms.World[0] = Engine::Matrix::CreateTranslation(p) * camera.ViewProjectionMatrix();
         skyShader->Color(Engine::Vector4(1.0f - f));
         skyShader->SecondColor(Engine::Vector4(viewFogColor) * f);
+        // The lowest band's 16 quads come first and the cap's 14 triangles last; where the first
+        // pass cleared the view to their colour, the bands above them are all that is left to draw.
+        int first = dome.LowestBandCleared ? LowestBandIndicesCount : 0;
+        int count = dome.LowestBandCleared ? SkyDome::IndicesCount - LowestBandIndicesCount - CapIndicesCount
+                                           : SkyDome::IndicesCount;
         Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, skyShader.get(),
-                                                      dome.VertexBuffer.get(), dome.IndexBuffer.get(), 0,
-                                                      SkyDome::IndicesCount);
+                                                      dome.VertexBuffer.get(), dome.IndexBuffer.get(), first, count);
+        dome.LowestBandCleared = false;
     }
 
     void SkySubsystem::GenerateStars(std::span<Engine::ColorTextureVertex> vertices, std::span<uint16_t> indices)
@@ -875,14 +909,25 @@ namespace Game
         }
     }
 
+    Engine::Rectangle SkySubsystem::ViewArea(Camera& camera)
+    {
+        // The view's rectangle on the target, in whole pixels (those whose centres it covers), as far
+        // as the widget tree's clipping lets it show.
+        const Engine::Matrix m = camera.ViewportMatrix();
+        Engine::Vector2 a = Engine::Vector2::Transform(Engine::Vector2(0.0f, 0.0f), m);
+        Engine::Vector2 b = Engine::Vector2::Transform(camera.ViewportSize(), m);
+        auto pixel = [](float v) { return Engine::IntArithmetic::SaturatingToInt(std::ceil(v - 0.5f)); };
+        int left = pixel(std::min(a.X, b.X)), right = pixel(std::max(a.X, b.X));
+        int top = pixel(std::min(a.Y, b.Y)), bottom = pixel(std::max(a.Y, b.Y));
+        return Engine::Rectangle::Intersection(Engine::Rectangle(left, top, right - left, bottom - top),
+                                               Engine::GraphicsDevice::ScissorRectangle());
+    }
+
     void SkySubsystem::FillWithFogColor(Camera& camera)
     {
-        Engine::SolidBatch2D* batch = renderer2D->GetSolidBatch(
-            -1, Engine::DepthStencilState::None(), Engine::RasterizerState::CullNone(), Engine::BlendState::Opaque());
-        int start = batch->TriangleVertices.Count();
-        batch->QueueQuad(Engine::Vector2(0.0f, 0.0f), camera.ViewportSize(), 0.0f, viewFogColor);
-        batch->TransformTriangles(camera.ViewportMatrix(), start);
-        renderer2D->Flush(true, INT_MAX);
+        Engine::Rectangle area = ViewArea(camera);
+        if (area.Width > 0 && area.Height > 0)
+            Engine::GraphicsDevice::ClearArea(area, viewFogColor, std::nullopt);
     }
 
     float SkySubsystem::OvercastFactor() const

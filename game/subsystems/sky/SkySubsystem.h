@@ -17,7 +17,7 @@
 
 namespace Engine
 {
-    class BatchRenderer2D;
+    struct Rectangle;
     class BatchRenderer3D;
     class BuiltinShader2;
     class DepthStencilState;
@@ -73,6 +73,9 @@ namespace Game
             std::optional<int> TemperatureKey;
             std::optional<float> FogKey;
             float LightningKey = 0.0f;
+            // Set when this frame's first pass cleared the view to the one colour of the lowest band
+            // and the cap under it, so that the dome leaves them out.
+            bool LowestBandCleared = false;
         };
 
         static constexpr int StarsCount = 250;
@@ -112,6 +115,9 @@ namespace Game
         void DrawBehindTerrain(Camera& camera);
         // Whether the second pass leaves the sky to the terrain when the terrain's draw follows it.
         bool SkyBehindTerrain = true;
+        // Whether the first pass clears the view to the dome's lowest band where that band and the cap
+        // under it have one colour all round (no twilight tint), so that the dome leaves them out.
+        bool ClearsLowestBand = true;
 
         // 0..1: how much fog (haze and layer) lies between the two points for the current view.
         float CalculateFog(const Engine::Vector3& viewPosition, const Engine::Vector3& position) const;
@@ -201,7 +207,13 @@ namespace Game
         // Whether the sky behind the world of the current view is painted by the second pass; otherwise
         // the first fills the view with the fog colour.
         bool PaintsSky() const;
+        static Engine::Rectangle ViewArea(Camera& camera);
         void FillWithFogColor(Camera& camera);
+        // The dome of the view, its colours brought up to date.
+        SkyDome& PrepareSkyDome(Camera& camera);
+        // Clears the view to the colour of the dome's lowest band and cap where all their vertices
+        // have one colour (no twilight tint), as the dome's shader would paint it.
+        void ClearToLowestBand(Camera& camera);
         void DrawSky(Camera& camera);
         // None while the sky is drawn before the world, depth-tested once it is drawn behind it.
         const std::shared_ptr<Engine::DepthStencilState>& SkyDepthState() const;
@@ -234,7 +246,6 @@ namespace Game
         BodyTrackingSubsystem* bodies = nullptr;
         ParticleSubsystem* particles = nullptr;
         double lastLightningStrikeTime = -1000.0;
-        std::unique_ptr<Engine::BatchRenderer2D> renderer2D;
         std::unique_ptr<Engine::BatchRenderer3D> renderer3D;
         // Thunder, fire and the bolt's strands.
         Engine::RandomGenerator random;

@@ -37,6 +37,7 @@
 #include "game/view/SpawnPositionCamera.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/subsystems/sky/gl/SkyGlFixture.h"
+#include "tests/game/support/ImageDifference.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
 
@@ -319,16 +320,34 @@ namespace SkySubsystemGlTests
         EXPECT_LT(sky->DrawOrders()[1], 0) << "before the terrain";
         EXPECT_GT(sky->DrawOrders()[2], 100) << "after the terrain";
 
-        // Open air: the first pass leaves the background to the second, whose dome covers the view and
-        // meets the fog colour at the horizon straight ahead.
+        // Open air at midday: the first pass clears the view to the one colour of the dome's lowest band
+        // (the horizon's, into the fog), the second draws the dome's bands above it; the two meet the
+        // fog colour at the horizon straight ahead.
         auto first = drawPasses({0});
-        EXPECT_EQ(first->GetPixel(Width / 2, Height / 2), Color(0, 0, 0, 255));
-        auto both = drawPasses({0, 1, 2});
         Color fog = sky->ViewFogColor();
+        EXPECT_TRUE(Near(first->GetPixel(Width / 2, Height / 2), fog, 4));
+        EXPECT_TRUE(Near(first->GetPixel(Width / 2, Height / 8), fog, 4)) << "the whole view";
+        auto both = drawPasses({0, 1, 2});
         EXPECT_TRUE(Near(both->GetPixel(Width / 2, Height / 2), fog, 4));
         for (int y = 0; y < Height; y += 4)
             for (int x = 0; x < Width; x += 4)
                 EXPECT_NE(both->GetPixel(x, y), Color(0, 0, 0, 255)) << x << ", " << y;
+        // The view's lower half looks at the band and the cap under the horizon: the clear gives them
+        // the colour the whole dome would paint, to one rounding.
+        sky->ClearsLowestBand = false;
+        auto wholeDome = drawPasses({0, 1, 2});
+        sky->ClearsLowestBand = true;
+        EXPECT_LE(GameTests::MaxChannelDifference(*both, *wholeDome), 1);
+
+        // At dawn one side of the horizon takes the sunrise's tint: the lowest band has no one colour, so
+        // the first pass leaves it to the dome, which still covers the view.
+        SetTime(day->Middawn());
+        EXPECT_EQ(drawPasses({0})->GetPixel(Width / 2, Height / 2), Color(0, 0, 0, 255));
+        auto dawn = drawPasses({0, 1, 2});
+        for (int y = 0; y < Height; y += 4)
+            for (int x = 0; x < Width; x += 4)
+                EXPECT_NE(dawn->GetPixel(x, y), Color(0, 0, 0, 255)) << x << ", " << y;
+        SetTime(0.5f);
 
         // Without sky drawing the first pass fills the view itself.
         SettingsManager::SkyRenderingMode(2);

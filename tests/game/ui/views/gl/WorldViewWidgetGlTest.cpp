@@ -41,6 +41,7 @@
 #include "game/view/Drawable.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/SpawnPositionCamera.h"
+#include "tests/game/support/ImageDifference.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
@@ -358,6 +359,13 @@ namespace WorldViewWidgetGlTests
             sky->SkyBehindTerrain = true;
             UiGlTests::SavePng(*behind, mode == 2 ? "world_view_sky_behind.png" : "world_view_sky_behind_half.png");
             EXPECT_TRUE(behind->Pixels == first->Pixels);
+            // The view cleared to the dome's lowest band, which the dome then leaves out, against the
+            // whole dome drawn: one rounding of the same colour apart at most.
+            sky->ClearsLowestBand = false;
+            std::shared_ptr<Engine::Image> wholeDome =
+                UiGlTests::DrawTree(target, *root, Vector2(Width, Height), Background);
+            sky->ClearsLowestBand = true;
+            EXPECT_LE(GameTests::MaxChannelDifference(*behind, *wholeDome), 1);
             // Both of them show land and sky: the top row is the sky's, the bottom row the land's.
             Color fog = sky->ViewFogColor();
             EXPECT_GT(RowDistance(*behind, Height - 2, Width / 4, Width * 3 / 4, fog), 60);

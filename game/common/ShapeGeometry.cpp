@@ -46,6 +46,52 @@ namespace Game
             return Vector2(-v.Y, v.X);
         }
 
+        // Whether no turn of the closed outline goes against the fill's winding.
+        bool IsConvex(const ShapeGeometry::Points& points)
+        {
+            const int n = points.Count();
+            if (n < 3)
+                return false;
+            for (int i = 0; i < n; ++i)
+            {
+                const Vector2 p0 = points[(i + n - 1) % n], p1 = points[i], p2 = points[(i + 1) % n];
+                if (Vector2::Cross(p1 - p0, p2 - p1) < 0.0f)
+                    return false;
+            }
+            return true;
+        }
+
+        // Cuts a convex outline into triangles, each time cutting off the corner whose cut is the
+        // shortest. However the outline is cut, its fill covers the same pixels once each; but a
+        // software renderer shades the pixels along every edge once for each triangle beside it. A fan
+        // from one corner makes slivers that all reach across the shape; the short cuts across the
+        // rounded corners first, then a few across the middle, leave far fewer of those pixels. Among
+        // equal cuts the last corner goes first.
+        void ClipShortestEars(const ShapeGeometry::Points& points, ShapeGeometry::Indices& work,
+                              ShapeGeometry::Indices& indices)
+        {
+            while (work.Count() > 3)
+            {
+                const int count = work.Count();
+                int best = count - 1;
+                float shortest = Infinity;
+                for (int i = count - 1; i >= 0; --i)
+                {
+                    const float d =
+                        Vector2::DistanceSquared(points[work[(i + count - 1) % count]], points[work[(i + 1) % count]]);
+                    if (d < shortest)
+                        shortest = d, best = i;
+                }
+                indices.Add(work[(best + count - 1) % count]);
+                indices.Add(work[best]);
+                indices.Add(work[(best + 1) % count]);
+                work.RemoveAt(best);
+            }
+            indices.Add(work[0]);
+            indices.Add(work[1]);
+            indices.Add(work[2]);
+        }
+
         void AppendFill(Engine::SolidBatch2D& batch, const ShapeGeometry::Points& points,
                         const ShapeGeometry::Indices& indices, Color color)
         {
@@ -170,6 +216,11 @@ namespace Game
         work.Count(points.Count());
         for (int i = 0; i < work.Count(); ++i)
             work[i] = static_cast<uint16_t>(i);
+        if (IsConvex(points))
+        {
+            ClipShortestEars(points, work, indices);
+            return;
+        }
         int n = work.Count() - 1;
         while (n >= 3)
         {

@@ -64,7 +64,8 @@ namespace Game
                                                  float shadeOffset);
 
         static void RemoveConsecutiveDuplicates(Points& points);
-        // Clips convex corners from the end of the list; appends the triangles' indices.
+        // Appends the triangles' indices: a convex outline loses the corner with the shortest cut each
+        // time (short cuts shade fewer pixels twice), any other convex corners from the end of the list.
         static void Triangulate(const Points& points, Indices& indices);
         static void ShadeVertices(PolylineStroke::Vertices& vertices, bool closed, bool flat,
                                   const Engine::Vector2& lightDirection, float shadeScale, float shadeOffset);

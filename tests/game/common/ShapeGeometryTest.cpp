@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ShapeGeometryTests
@@ -92,6 +93,43 @@ namespace ShapeGeometryTests
         ASSERT_EQ(points.Count(), 3);
         EXPECT_EQ(points[1], Vector2(2, 2));
         EXPECT_EQ(points[2], Vector2(1, 1));
+    }
+
+    TEST(ShapeGeometry, AConvexFillIsCutAcrossItsCornersNotInAFan)
+    {
+        // A button's outline: 128 x 63 with corners of radius 6 in four segments.
+        ShapeGeometry::Corners corners{
+            {Vector2(0, 0), 6, 4}, {Vector2(128, 0), 6, 4}, {Vector2(128, 63), 6, 4}, {Vector2(0, 63), 6, 4}};
+        ShapeGeometry::Points outline;
+        ShapeGeometry::RoundCorners(corners, true, outline, 1, 0);
+        ShapeGeometry::RemoveConsecutiveDuplicates(outline);
+        const int n = outline.Count();
+        ASSERT_GT(n, 16);
+        ShapeGeometry::Indices indices;
+        ShapeGeometry::Triangulate(outline, indices);
+        ASSERT_EQ(indices.Count(), 3 * (n - 2));
+
+        // Every triangle turns the outline's way, and together they cover its area once: no gap, no
+        // pixel blended twice.
+        double outlineArea = 0.0, covered = 0.0, cuts = 0.0;
+        for (int i = 0; i < n; ++i)
+            outlineArea += 0.5 * Vector2::Cross(outline[i], outline[(i + 1) % n]);
+        for (int t = 0; t < indices.Count(); t += 3)
+        {
+            const Vector2 a = outline[indices[t]], b = outline[indices[t + 1]], c = outline[indices[t + 2]];
+            const double area = 0.5 * Vector2::Cross(b - a, c - a);
+            EXPECT_GE(area, 0.0);
+            covered += area;
+            // Each edge that joins two corners not next to each other is a cut, inside two triangles.
+            for (auto [p, q] : {std::pair{indices[t], indices[t + 1]}, std::pair{indices[t + 1], indices[t + 2]},
+                                std::pair{indices[t + 2], indices[t]}})
+                if ((p + 1) % n != q && (q + 1) % n != p)
+                    cuts += 0.5 * Vector2::Distance(outline[p], outline[q]);
+        }
+        EXPECT_NEAR(covered, outlineArea, 1e-3 * outlineArea);
+        // A fan from one corner cuts about 1,800, nearly five times the perimeter; the short cuts stay
+        // under one and a half times it.
+        EXPECT_LT(cuts, 1.5 * 2.0 * (128 + 63));
     }
 
     TEST(ShapeGeometry, DrawShapeParts)

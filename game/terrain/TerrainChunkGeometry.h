@@ -106,6 +106,15 @@ namespace Game
             static constexpr int GroupCount = 4 + 2 * TerrainGeometry::FacingCount + 1;
             std::array<int, GroupCount * SliceCount> GroupStarts{};
             std::array<int, GroupCount * SliceCount> GroupEnds{};
+            // Within the runs of the +Y and -Y groups of the sorted subsets the triangles lie by the height
+            // of their plane, in bands: band 0 below the slice's lowest layer, band 1 + l from layer l of
+            // the slice up to the next, the last band at the slice's top and above. A face looking up can
+            // be seen only from above its plane, one looking down only from below: the renderer draws of
+            // the slices around the eye only the bands that may show. BandEnds[((s - 4) * 2 + h) *
+            // SliceCount + slice][b] is where band b of group +Y (h 0) or -Y (h 1) of subset s ends in
+            // IndexBuffer.
+            static constexpr int HeightBands = 18;
+            std::array<std::array<int, HeightBands>, 2 * 2 * SliceCount> BandEnds{};
 
             void Dispose();
         };

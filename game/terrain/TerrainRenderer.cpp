@@ -117,6 +117,82 @@ namespace Game
             indexBuffer.SetData(scratch.Array(), scratch.Count(), 0, count, targetIndex);
         }
 
+        // Uploads the triangles of a slice's +Y (facing 1) or -Y (facing 2) group, [begin, end) of the piece's
+        // indices, to the buffer at targetIndex ordered by the height band of their plane, and records where
+        // each band ends (Buffer::BandEnds). Every corner of such a triangle lies at one height.
+        void UploadByHeightBand(Buffer& buffer, const TerrainGeometrySubset& piece, int begin, int end, int shift,
+                                int subset, int facing, int slice, int targetIndex)
+        {
+            constexpr int Bands = Buffer::HeightBands;
+            const std::uint16_t* indices = piece.Indices->Array();
+            const TerrainVertex* vertices = piece.Vertices->Array();
+            const int vertexCount = VertexCount(piece);
+            const int bottom = 16 * slice;
+            auto bandOf = [&](int t)
+            {
+                const int i = indices[t];
+                if (i >= vertexCount)
+                    return 0;
+                const float y = vertices[i].Y;
+                const int layer = y >= 0.0f ? static_cast<int>(y) : -1;
+                return std::clamp(layer - bottom + 1, 0, Bands - 1);
+            };
+            int at[Bands] = {};
+            for (int t = begin; t + 2 < end; t += 3)
+                at[bandOf(t)] += 3;
+            auto& ends = buffer.BandEnds[static_cast<std::size_t>(
+                ((subset - TerrainGeometry::FirstSortedSubset) * 2 + facing - 1) * SliceCount + slice)];
+            int from = 0;
+            for (int b = 0; b < Bands; ++b)
+            {
+                const int size = at[b];
+                at[b] = from;
+                from += size;
+                ends[static_cast<std::size_t>(b)] = targetIndex + from;
+            }
+            Engine::GrowableList<std::uint16_t>& scratch = TemporaryIndices();
+            scratch.Count(end - begin);
+            std::uint16_t* out = scratch.Array();
+            for (int t = begin; t + 2 < end; t += 3)
+            {
+                int& to = at[bandOf(t)];
+                TerrainRenderer::ShiftIndices(indices + t, out + to, shift, 3);
+                to += 3;
+            }
+            // Indices short of a whole triangle stay at the end, as they came.
+            const int whole = begin + (end - begin) / 3 * 3;
+            TerrainRenderer::ShiftIndices(indices + whole, out + (whole - begin), shift, end - whole);
+            buffer.IndexBuffer->SetData(out, end - begin, 0, end - begin, targetIndex);
+        }
+
+        // Narrows the run [a, b) of a drawn group and slice to the height bands that may show to an eye at
+        // height eyeY: faces looking up below it, faces looking down above it (Buffer::BandEnds).
+        void TrimToEye(const Buffer& buffer, int group, int slice, float eyeY, int& a, int& b)
+        {
+            const int sorted = group - GroupOf(TerrainGeometry::FirstSortedSubset, 0);
+            if (sorted < 0 || sorted >= 2 * FacingCount)
+                return;
+            const int k = sorted / FacingCount, facing = sorted % FacingCount;
+            if (facing != 1 && facing != 2)
+                return;
+            constexpr int Last = Buffer::HeightBands - 1;
+            const float above = std::clamp(eyeY - 16.0f * static_cast<float>(slice), -2.0f, 20.0f);
+            const auto& bands = buffer.BandEnds[static_cast<std::size_t>((k * 2 + facing - 1) * SliceCount + slice)];
+            if (facing == 1)
+            {
+                // Band n >= 1 starts at layer n - 1 of the slice: it shows when that lies below the eye.
+                const int last = std::clamp(static_cast<int>(std::ceil(above)), 0, Last);
+                b = std::min(b, bands[static_cast<std::size_t>(last)]);
+            }
+            else
+            {
+                // Band n <= 16 ends at layer n of the slice: it shows when that lies above the eye.
+                const int first = std::clamp(static_cast<int>(std::floor(above)) + 1, 0, Last);
+                if (first > 0)
+                    a = std::max(a, bands[static_cast<std::size_t>(first - 1)]);
+            }
+        }
+
         // A piece of more vertices than 16-bit indices address within one buffer: its triangles, in
         // order, are cut into runs whose referenced vertices span at most MaxBufferVertices, and
         // every run gets a buffer of its own holding only the vertices it references. Triangles
@@ -505,7 +581,7 @@ namespace Game
             else
                 to[GroupOf(TerrainGeometry::FirstSortedSubset + 2, 0)] = SliceCount;
             DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to,
-                                           slicesToDraw[static_cast<std::size_t>(c)]);
+                                           slicesToDraw[static_cast<std::size_t>(c)], w.Y);
             if (pass == Pass::Opaque)
             {
                 ++ChunksDrawn;
@@ -538,7 +614,7 @@ namespace Game
                     continue;
                 setFogRange(*chunk);
                 DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to,
-                                               slicesToDraw[static_cast<std::size_t>(c)]);
+                                               slicesToDraw[static_cast<std::size_t>(c)], w.Y);
             }
         }
         if (pass == Pass::Opaque)
@@ -546,7 +622,8 @@ namespace Game
     }
 
     void TerrainRenderer::DrawTerrainChunkGeometryGroups(Engine::Shader& shader, TerrainChunkGeometry& geometry,
-                                                         const int* from, const int* to, std::uint32_t slices)
+                                                         const int* from, const int* to, std::uint32_t slices,
+                                                         float eyeY)
     {
         for (const auto& buffer : geometry.Buffers)
         {
@@ -567,9 +644,15 @@ namespace Game
                 for (int slice = from[group]; slice < to[group]; ++slice)
                 {
                     const auto run = static_cast<std::size_t>(group * SliceCount + slice);
-                    const int a = buffer->GroupStarts[run], b = buffer->GroupEnds[run];
+                    int a = buffer->GroupStarts[run], b = buffer->GroupEnds[run];
                     if (b <= a || (slices >> slice & 1u) == 0)
                         continue;
+                    if (std::isfinite(eyeY))
+                    {
+                        TrimToEye(*buffer, group, slice, eyeY, a, b);
+                        if (b <= a)
+                            continue;
+                    }
                     if (a != end)
                     {
                         draw();
@@ -653,8 +736,12 @@ namespace Game
                             buffer->GroupStarts[run] = io;
                             if (end > begin)
                             {
-                                UploadShifted(*buffer->IndexBuffer, piece.Indices->Array() + begin, vertexOffsets[k],
-                                              end - begin, io);
+                                if (facings == FacingCount && (facing == 1 || facing == 2))
+                                    UploadByHeightBand(*buffer, piece, begin, end, vertexOffsets[k], subset, facing,
+                                                       slice, io);
+                                else
+                                    UploadShifted(*buffer->IndexBuffer, piece.Indices->Array() + begin,
+                                                  vertexOffsets[k], end - begin, io);
                                 io += end - begin;
                             }
                             buffer->GroupEnds[run] = io;

@@ -90,9 +90,10 @@ namespace Game
 
         void DrawPass(Camera& camera, Pass pass);
         // Draws the slices [from[g], to[g]) of each drawn group g of the chunk's buffers, of those whose
-        // bit is set in slices.
+        // bit is set in slices; of the faces looking up or down only the height bands that may show to an
+        // eye at height eyeY (all of them when it is no finite number).
         void DrawTerrainChunkGeometryGroups(Engine::Shader& shader, TerrainChunkGeometry& geometry, const int* from,
-                                            const int* to, std::uint32_t slices);
+                                            const int* to, std::uint32_t slices, float eyeY);
         void InitializeFade(Camera& camera, TerrainChunk& chunk);
         void AdvanceFade(Camera& camera, TerrainChunk& chunk);
         void DeviceReset();

@@ -643,6 +643,42 @@ namespace TerrainRendererGlTests
         }
     }
 
+    TEST_F(TerrainRendererGlTest, FacesLookingUpAboveTheEyeAndDownBelowItAreLeftOutByTheirHeightBand)
+    {
+        // Slice 0 of the opaque sorted subset, in no order of height: tops at 16, 3 and 8 (bands 17, 4 and
+        // 9), bottoms at 12 and 2 (bands 13 and 3), each a quad over the whole chunk.
+        TerrainChunk& chunk = Chunk(0, 0);
+        TerrainGeometry& slice = *chunk.Geometry->Slices[0];
+        TerrainGeometrySubset& opaque = *slice.Subsets[4];
+        AddTop(opaque, 0, 0, 16, 16, 16, RedTile);
+        AddTop(opaque, 0, 0, 16, 16, 3, RedTile);
+        AddTop(opaque, 0, 0, 16, 16, 8, GreenTile);
+        for (float y : {12.0f, 2.0f})
+            AddQuad(opaque, {Vector3(0, y, 16), Vector3(16, y, 16), Vector3(16, y, 0), Vector3(0, y, 0)}, WhiteTile);
+        slice.FacingEnds[0] = {0, 18, 30, 30, 30, 30, 30, 30};
+        struct Case
+        {
+            const char* Name;
+            float EyeY;
+            int Triangles;
+            Color Below;
+        };
+        const Case cases[] = {
+            {"above the slice: every top, no bottom", 20.0f, 6, Color(255, 0, 0, 255)},
+            {"between 8 and 12: the tops at 3 and 8 and the bottom at 12", 10.0f, 6, Color(0, 255, 0, 255)},
+            {"in the band of the bottom at 2: both bottoms, no top", 2.5f, 4, Background},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Name);
+            chunk.FadeByView[0] = FullyShown;
+            GameTests::TestCamera camera(0, Vector3(8, c.EyeY, 8), Vector3(8, c.EyeY - 10.0f, 8), Vector3(0, 0, -1));
+            auto image = Draw(camera);
+            EXPECT_EQ(TerrainRenderer::ChunkTrianglesDrawn, c.Triangles);
+            EXPECT_PRED3(Near, At(*image, camera.ToPixel(Vector3(8, 0, 8), Size, Size)), c.Below, 2);
+        }
+    }
+
     TEST_F(TerrainRendererGlTest, ADeviceResetDropsEveryChunksBuffers)
     {
         TerrainChunk& chunk = Chunk(0, 0);

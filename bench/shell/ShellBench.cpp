@@ -169,15 +169,15 @@ namespace
 
         void Print() const
         {
-            std::printf("| pass                                    order  draws/frame  triangles/frame  GL calls/frame  ms/frame  pixels changed\n");
+            std::printf("| pass                                    order  draws/frame  triangles/frame  GL calls/frame  ms/frame  main thread ms  pixels changed\n");
             double total = 0.0;
             for (const Pass& pass : passes)
             {
                 total += pass.Seconds;
-                std::printf("| %-40s %5d %12.1f %16.0f %15.1f %9.3f %15lld\n", pass.Name.c_str(), pass.Order,
+                std::printf("| %-40s %5d %12.1f %16.0f %15.1f %9.3f %15.3f %15lld\n", pass.Name.c_str(), pass.Order,
                              static_cast<double>(pass.DrawCalls) / frames, static_cast<double>(pass.Primitives) / frames,
                              static_cast<double>(pass.GLCalls) / frames, pass.Seconds / frames * 1000.0,
-                             static_cast<long long>(pass.PixelsChanged));
+                             pass.MainThreadSeconds / frames * 1000.0, static_cast<long long>(pass.PixelsChanged));
             }
             std::printf("| %-40s %5s %12s %16s %15s %9.3f\n", "all passes", "", "", "", "", total / frames * 1000.0);
             std::fflush(stdout);
@@ -188,7 +188,9 @@ namespace
         {
             std::string Name;
             int Order = -1;
-            double Seconds = 0.0;
+            // The pass's time on the clock, and the main thread's processor time of it before the wait
+            // for the renderer (the rest is mostly the renderer's).
+            double Seconds = 0.0, MainThreadSeconds = 0.0;
             long long DrawCalls = 0, Primitives = 0, GLCalls = 0, PixelsChanged = 0;
         };
 
@@ -221,6 +223,7 @@ namespace
                 return;
             // The GL calls of the pass, not those of the reads that wait for it.
             std::uint64_t glCalls = Engine::GL::CallCount();
+            current->MainThreadSeconds += ThreadCpuSeconds() - passStartCpu;
             bool after = Finish(screenAfter);
             Engine::GraphicsStatistics statistics = Engine::GraphicsDevice::Statistics();
             current->Seconds += Seconds(passStart, Clock::now());
@@ -262,6 +265,7 @@ namespace
             atStart = Engine::GraphicsDevice::Statistics();
             glCallsAtStart = Engine::GL::CallCount();
             passStart = Clock::now();
+            passStartCpu = ThreadCpuSeconds();
         }
 
         static inline PassProfile* instance = nullptr;
@@ -269,6 +273,7 @@ namespace
         std::vector<Pass> passes;
         Pass* current = nullptr;
         Clock::time_point passStart;
+        double passStartCpu = 0.0;
         Engine::GraphicsStatistics atStart;
         std::uint64_t glCallsAtStart = 0;
         std::vector<std::uint32_t> screenBefore, screenAfter;

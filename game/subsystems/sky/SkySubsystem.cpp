@@ -80,6 +80,22 @@ namespace Game
         constexpr std::array<float, 4> cloudRingRadii = {0.0f, 0.8f, 0.95f, 1.0f};
 
 
+        // The clouds' texture repeats over the sky; each pixel reads the one level of its chain nearest
+        // its scale, which costs the renderer a fifth less than blending the two nearest.
+        const std::shared_ptr<Engine::SamplerState>& CloudSamplerState()
+        {
+            static const auto state = []
+            {
+                auto s = std::make_shared<Engine::SamplerState>();
+                s->Filter(Engine::TextureFilter::LinearMipPoint);
+                s->AddressU(Engine::TextureAddressMode::Wrap);
+                s->AddressV(Engine::TextureAddressMode::Wrap);
+                s->Lock();
+                return s;
+            }();
+            return state;
+        }
+
         // Sky geometry is clipped to the view's rectangle, as the rest of the world is.
         const std::shared_ptr<Engine::RasterizerState>& SkyRasterizerState()
         {
@@ -665,9 +681,9 @@ namespace Game
             return static_cast<float>(std::fmod(0.002 * time - c, 1.0) + c);
         };
         float u = scroll(p.X), v = scroll(p.Z);
-        Engine::TexturedBatch3D* batch =
-            renderer3D->GetTexturedBatch(cloudTexture, false, 2, SkyDepthState(), SkyRasterizerState(),
-                                         Engine::BlendState::PremultipliedAlpha(), Engine::SamplerState::LinearWrap());
+        Engine::TexturedBatch3D* batch = renderer3D->GetTexturedBatch(
+            cloudTexture, false, 2, SkyDepthState(), SkyRasterizerState(), Engine::BlendState::PremultipliedAlpha(),
+            CloudLevelsBlended ? Engine::SamplerState::LinearWrap() : CloudSamplerState());
         int base = batch->TriangleVertices.Count();
         for (int j = 0; j < 7; ++j)
             for (int k = 0; k < 7; ++k)

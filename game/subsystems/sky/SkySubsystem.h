@@ -79,6 +79,9 @@ namespace Game
         };
 
         static constexpr int StarsCount = 250;
+        // Whether the clouds blend the two levels of their texture nearest each pixel's scale, instead
+        // of reading the nearest alone (the picture tests draw both ways).
+        static inline bool CloudLevelsBlended = false;
         static constexpr const char* SunTextureName = "Textures/Sky/Sun";
         static constexpr const char* GlowTextureName = "Textures/Sky/Glow";
         static constexpr const char* CloudTextureName = "Textures/Sky/Clouds";

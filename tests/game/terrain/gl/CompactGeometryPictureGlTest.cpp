@@ -58,6 +58,7 @@
 #include "game/view/DrawSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldVersionManager.h"
+#include "tests/game/support/ImageDifference.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
@@ -72,51 +73,6 @@ namespace CompactGeometryPictureGlTests
         constexpr int Width = 480;
         constexpr int Height = 270;
         constexpr float Range = 64.0f;
-
-        // What the comparison of a candidate frame with two reference frames found.
-        struct PictureDifference
-        {
-            // Pixels the candidate changed by more than the threshold, where the references agree, as a
-            // share of all pixels; pixels where the references differ that much.
-            double ChangedShare = 0.0;
-            int Unstable = 0;
-            // PSNR of the candidate against the first reference over the pixels where the references agree.
-            double StablePsnr = 0.0;
-        };
-
-        int ChannelDistance(Color a, Color b)
-        {
-            return std::max({std::abs(a.R() - b.R()), std::abs(a.G() - b.G()), std::abs(a.B() - b.B())});
-        }
-
-        // The threshold is 2 % of full scale (5 of 255) in any of red, green and blue.
-        PictureDifference Compare(const Engine::Image& a0, const Engine::Image& b, const Engine::Image& a1)
-        {
-            const int threshold = 5;
-            PictureDifference result;
-            long long changed = 0, stable = 0;
-            double squares = 0.0;
-            for (int y = 0; y < a0.Height; ++y)
-                for (int x = 0; x < a0.Width; ++x)
-                {
-                    Color p0 = a0.GetPixel(x, y), p = b.GetPixel(x, y), p1 = a1.GetPixel(x, y);
-                    if (ChannelDistance(p0, p1) > threshold)
-                    {
-                        ++result.Unstable;
-                        continue;
-                    }
-                    ++stable;
-                    if (ChannelDistance(p, p0) > threshold && ChannelDistance(p, p1) > threshold)
-                        ++changed;
-                    for (int d : {p.R() - p0.R(), p.G() - p0.G(), p.B() - p0.B()})
-                        squares += static_cast<double>(d * d);
-                }
-            result.ChangedShare = static_cast<double>(changed) / static_cast<double>(a0.Width * a0.Height);
-            result.StablePsnr =
-                squares == 0.0 ? 99.0
-                               : 10.0 * std::log10(255.0 * 255.0 / (squares / (3.0 * static_cast<double>(stable))));
-            return result;
-        }
 
         class CompactGeometryPictureGlTest : public GameTests::WorldGlTest
         {
@@ -314,11 +270,11 @@ namespace CompactGeometryPictureGlTests
                 if (!before || !compact || !whole || !unwalked || !apart || !again)
                     return nullptr;
                 {
-                    PictureDifference d = Compare(*apart, *compact, *apart);
+                    GameTests::PictureDifference d = GameTests::ComparePictures(*apart, *compact, *apart);
                     int changed = 0;
                     for (int y = 0; y < Height; ++y)
                         for (int x = 0; x < Width; ++x)
-                            changed += ChannelDistance(compact->GetPixel(x, y), apart->GetPixel(x, y)) > 0;
+                            changed += GameTests::ChannelDistance(compact->GetPixel(x, y), apart->GetPixel(x, y)) > 0;
                     Save(*apart, name + "_leaves_apart.png");
                     std::printf("%s: leaves of two kinds joined: %.3f %% of the pixels changed (%d differ at all), "
                                 "PSNR %.2f dB; terrain triangles %d with their faces between, %d "
@@ -332,7 +288,7 @@ namespace CompactGeometryPictureGlTests
                 int trimChanged = 0;
                 for (int y = 0; y < Height; ++y)
                     for (int x = 0; x < Width; ++x)
-                        trimChanged += ChannelDistance(compact->GetPixel(x, y), whole->GetPixel(x, y)) > 0;
+                        trimChanged += GameTests::ChannelDistance(compact->GetPixel(x, y), whole->GetPixel(x, y)) > 0;
                 if (trimChanged > 0)
                     Save(*whole, name + "_whole_sprites.png");
                 std::printf("%s: cut-out area %.1f square cells with the sprites trimmed to their texels, %.1f with "
@@ -343,7 +299,7 @@ namespace CompactGeometryPictureGlTests
                 int walkChanged = 0;
                 for (int y = 0; y < Height; ++y)
                     for (int x = 0; x < Width; ++x)
-                        walkChanged += ChannelDistance(compact->GetPixel(x, y), unwalked->GetPixel(x, y)) > 0;
+                        walkChanged += GameTests::ChannelDistance(compact->GetPixel(x, y), unwalked->GetPixel(x, y)) > 0;
                 if (walkChanged > 0)
                     Save(*unwalked, name + "_all_slices.png");
                 std::printf("%s: %d terrain triangles with every slice in the frustum, %d without those no ray "
@@ -360,12 +316,12 @@ namespace CompactGeometryPictureGlTests
                     for (int x = 0; x < Width; ++x)
                     {
                         Color c = before->GetPixel(x, y);
-                        bool changed = ChannelDistance(compact->GetPixel(x, y), c) > 5;
+                        bool changed = GameTests::ChannelDistance(compact->GetPixel(x, y), c) > 5;
                         marked.SetPixel(x, y,
                                         changed ? Color(255, 0, 0, 255) : Color(c.R() / 3, c.G() / 3, c.B() / 3, 255));
                     }
                 Save(marked, name + "_changed.png");
-                PictureDifference d = Compare(*before, *compact, *again);
+                GameTests::PictureDifference d = GameTests::ComparePictures(*before, *compact, *again);
                 std::printf("%s: %.3f %% of the pixels changed, %d unstable, PSNR %.2f dB over the stable ones; "
                             "terrain triangles %d with a face per cell face, %d compact; transparent triangles "
                             "of the chunks %d and %d\n",

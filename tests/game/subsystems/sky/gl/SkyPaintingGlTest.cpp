@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "tests/game/subsystems/sky/gl/SkyGlFixture.h"
+#include "tests/game/support/ImageDifference.h"
 
 namespace SkyPaintingGlTests
 {
@@ -395,5 +397,48 @@ namespace SkyPaintingGlTests
         Color noon = TimeOfDaySubsystem::TimeColor(0.5f), dusk = TimeOfDaySubsystem::TimeColor(0.75f);
         EXPECT_GT(Brightness(noon), 3 * Brightness(TimeOfDaySubsystem::TimeColor(0.0f)));
         EXPECT_GT(dusk.R() - dusk.B(), noon.R() - noon.B());
+    }
+
+    TEST_F(SkyPaintingGlTest, CloudsReadingOneLevelOfTheirTextureStayWithinThePictureTolerance)
+    {
+        // Toward the horizon, where the texture shrinks most, and higher up, at noon and at sunset.
+        struct Scene
+        {
+            const char* Name;
+            float Time;
+            Vector3 Direction;
+        };
+        const Scene scenes[] = {{"noon_horizon", 0.5f, Vector3(1, 0.12f, 0.2f)},
+                                {"noon_high", 0.5f, Vector3(-0.4f, 0.7f, 1)},
+                                {"sunset", 0.75f, Vector3(1, 0.2f, -0.3f)}};
+        const Vector3 eye(8, 90, 8);
+        struct Restore
+        {
+            ~Restore() { SkySubsystem::CloudLevelsBlended = false; }
+        } restore;
+        for (const Scene& scene : scenes)
+        {
+            SCOPED_TRACE(scene.Name);
+            SetTime(scene.Time);
+            const std::string name = std::string("sky_clouds_") + scene.Name;
+            SkySubsystem::CloudLevelsBlended = true;
+            auto before = Frame(eye, scene.Direction, name + "_blended");
+            SkySubsystem::CloudLevelsBlended = false;
+            auto after = Frame(eye, scene.Direction, name);
+            SkySubsystem::CloudLevelsBlended = true;
+            auto again = Frame(eye, scene.Direction);
+            // The clouds are in the picture and the sampling tells, yet no pixel moves far.
+            Game::SettingsManager::SkyRenderingMode(1);
+            auto clear = Frame(eye, scene.Direction);
+            Game::SettingsManager::SkyRenderingMode(0);
+            EXPECT_GT(GameTests::MaxChannelDifference(*after, *clear), 40);
+            EXPECT_GT(GameTests::MaxChannelDifference(*after, *before), 0);
+            GameTests::PictureDifference d = GameTests::ComparePictures(*before, *after, *again);
+            EXPECT_EQ(d.Unstable, 0);
+            EXPECT_LE(d.ChangedShare, 0.005);
+            EXPECT_GE(d.StablePsnr, 40.0);
+            std::printf("%s: %.3f %% of the pixels changed, PSNR %.2f dB\n", scene.Name, 100.0 * d.ChangedShare,
+                        d.StablePsnr);
+        }
     }
 } // namespace SkyPaintingGlTests

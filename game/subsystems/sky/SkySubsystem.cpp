@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/graphics/BatchRenderer3D.h"
 #include "engine/graphics/BuiltinShader2.h"
@@ -14,8 +16,12 @@
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "engine/graphics/VertexDeclaration.h"
+#include "engine/math/BoundingSphere.h"
+#include "engine/math/Frustum.h"
 #include "engine/math/IntArithmetic.h"
 #include "engine/math/MathHelpers.h"
 #include "engine/math/Matrix.h"
@@ -84,6 +90,8 @@ namespace Game
         // its scale, which costs the renderer a fifth less than blending the two nearest.
         const std::shared_ptr<Engine::SamplerState>& CloudSamplerState()
         {
+            if (SkySubsystem::CloudLevelsBlended)
+                return Engine::SamplerState::LinearWrap();
             static const auto state = []
             {
                 auto s = std::make_shared<Engine::SamplerState>();
@@ -94,6 +102,108 @@ namespace Game
                 return s;
             }();
             return state;
+        }
+
+        constexpr float CelestialDistance = 900.0f;
+
+        // The clouds' grid of 7 x 7 vertices, centred over the eye and reaching to the horizon, its
+        // height falling from the centre's to the rim's with the square of the ring's radius.
+        constexpr float CloudGridRadius = 1900.0f;
+        constexpr float CloudCentreHeight = 600.0f;
+        constexpr float CloudRimHeight = 60.0f;
+        // Above this the eye may see the clouds from above, where the dome shows beyond them.
+        constexpr float CloudsOverDomeHighestEye = 500.0f;
+
+        struct CloudGridVertex
+        {
+            Vector3 Position;
+            int Ring = 0;
+            Engine::Vector2 Texture;
+        };
+
+        std::array<CloudGridVertex, 49> CloudGrid(const Vector3& p, Engine::Vector2 scroll)
+        {
+            std::array<CloudGridVertex, 49> grid{};
+            for (int j = 0; j < 7; ++j)
+                for (int k = 0; k < 7; ++k)
+                {
+                    int dz = j - 3, dx = k - 3;
+                    int ring = std::max(std::abs(dx), std::abs(dz));
+                    float r = cloudRingRadii[static_cast<std::size_t>(ring)];
+                    float d = ring > 0 ? r / std::sqrt(static_cast<float>(dx * dx + dz * dz)) : 0.0f;
+                    Vector3 position(p.X + CloudGridRadius * static_cast<float>(dx) * d,
+                                     MathHelpers::Lerp(CloudCentreHeight, CloudRimHeight, r * r),
+                                     p.Z + CloudGridRadius * static_cast<float>(dz) * d);
+                    grid[static_cast<std::size_t>(7 * j + k)] = CloudGridVertex{
+                        position, ring, 1.75f * Engine::Vector2(position.X, position.Z) / CloudGridRadius + scroll};
+                }
+            return grid;
+        }
+
+        const std::array<uint16_t, 216>& CloudGridIndices()
+        {
+            static const std::array<uint16_t, 216> indices = []
+            {
+                std::array<uint16_t, 216> list{};
+                std::size_t n = 0;
+                for (int j = 1; j < 7; ++j)
+                    for (int k = 1; k < 7; ++k)
+                    {
+                        int dz = j - 3, dx = k - 3;
+                        auto a = static_cast<uint16_t>(7 * j + k);
+                        // Each quad's diagonal points away from the centre, so the curve is the same all round.
+                        if ((dx <= 0 && dz <= 0) || (dx > 0 && dz > 0))
+                            for (int i : {0, -1, -8, -8, -7, 0})
+                                list[n++] = static_cast<uint16_t>(a + i);
+                        else
+                            for (int i : {0, -1, -7, -1, -8, -7})
+                                list[n++] = static_cast<uint16_t>(a + i);
+                    }
+                return list;
+            }();
+            return indices;
+        }
+
+        // A vertex of the clouds over the dome: its place on the dome from the eye; the clouds'
+        // texture coordinate and colour, each times q, and q, the distance to the dome along the line
+        // of sight over the distance to the clouds (so that the two interpolate across the clouds'
+        // plane, not the dome's); and the dome's colour there.
+        struct CloudsOverDomeVertex
+        {
+            Vector3 Position;
+            Vector3 TextureQ;
+            Engine::Vector4 CloudColorQ;
+            Engine::Color DomeColor;
+
+            static const Engine::VertexDeclaration& Declaration()
+            {
+                using Engine::VertexElementFormat;
+                using Engine::VertexElementSemantic;
+                static const Engine::VertexDeclaration declaration({
+                    Engine::VertexElement(0, VertexElementFormat::Float3, VertexElementSemantic::Position),
+                    Engine::VertexElement(12, VertexElementFormat::Float3, VertexElementSemantic::TextureCoordinate),
+                    Engine::VertexElement(24, VertexElementFormat::Float4, VertexElementSemantic::Color),
+                    Engine::VertexElement(40, VertexElementFormat::NormalizedUByte4, VertexElementSemantic::Color1),
+                });
+                return declaration;
+            }
+        };
+
+        // The dome's triangles of some area: the bands' (whose last band closes to a point at the
+        // zenith) and the cap's fan, as vertex indices.
+        std::vector<std::array<uint8_t, 3>> DomeTriangles(const SkySubsystem::SkyDome& dome)
+        {
+            std::vector<std::array<uint8_t, 3>> list;
+            for (std::size_t i = 0; i + 2 < dome.Indices.size(); i += 3)
+            {
+                std::array<uint8_t, 3> t = {static_cast<uint8_t>(dome.Indices[i]), static_cast<uint8_t>(dome.Indices[i + 1]),
+                                            static_cast<uint8_t>(dome.Indices[i + 2])};
+                const Vector3& a = dome.Vertices[t[0]].Position;
+                if (Vector3::Cross(dome.Vertices[t[1]].Position - a, dome.Vertices[t[2]].Position - a).LengthSquared() >
+                    1e-3f)
+                    list.push_back(t);
+            }
+            return list;
         }
 
         // Sky geometry is clipped to the view's rectangle, as the rest of the world is.
@@ -356,14 +466,24 @@ namespace Game
     void SkySubsystem::DrawSky(Camera& camera)
     {
         // A profiler sees the dome, the stars and the batched sun, moon and clouds as passes apart
-        // (behind the terrain, they are drawn inside the terrain's turn).
+        // (behind the terrain, they are drawn inside the terrain's turn). Where nothing shows between
+        // the dome and the clouds, the clouds paint the dome's colours beneath them, and of the dome
+        // only the bands below their edge are drawn.
+        const bool underClouds = PaintsDomeUnderClouds(camera);
         Engine::DrawPasses::Begin("sky dome");
-        DrawSkyDome(camera);
+        DrawSkyDome(camera, underClouds ? BandsBelowClouds(camera.ViewPosition().Y) : 7);
         Engine::DrawPasses::Begin("stars");
         DrawStars(camera);
         Engine::DrawPasses::Begin("sun, moon and clouds");
         DrawSunAndMoon(camera);
-        DrawClouds(camera);
+        if (underClouds)
+        {
+            // What shows of the bodies lies below the clouds' edge, over the dome's bands there.
+            renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
+            DrawCloudsOverDome(camera, PrepareSkyDome(camera));
+        }
+        else
+            DrawClouds(camera);
         renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
     }
 
@@ -503,9 +623,18 @@ namespace Game
         dome.LowestBandCleared = true;
     }
 
-    void SkySubsystem::DrawSkyDome(Camera& camera)
+    void SkySubsystem::DrawSkyDome(Camera& camera, int bands)
     {
         SkyDome& dome = PrepareSkyDome(camera);
+        const bool cleared = dome.LowestBandCleared;
+        dome.LowestBandCleared = false;
+        // The lowest band's 16 quads come first and the cap's 14 triangles last; where the first
+        // pass cleared the view to their colour, the bands above them are all that is left to draw.
+        const int first = cleared ? LowestBandIndicesCount : 0;
+        const int bandsEnd = LowestBandIndicesCount * std::clamp(bands, 0, 7);
+        const int capStart = SkyDome::IndicesCount - CapIndicesCount;
+        if (bandsEnd <= first && cleared)
+            return;
         Engine::GraphicsDevice::DepthStencilState(SkyDepthState());
         Engine::GraphicsDevice::RasterizerState(SkyRasterizerState());
         Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
@@ -516,14 +645,21 @@ namespace Game
         skyShader->Transforms.World[0] = Engine::Matrix::CreateTranslation(p) * camera.ViewProjectionMatrix();
         skyShader->Color(Engine::Vector4(1.0f - f));
         skyShader->SecondColor(Engine::Vector4(viewFogColor) * f);
-        // The lowest band's 16 quads come first and the cap's 14 triangles last; where the first
-        // pass cleared the view to their colour, the bands above them are all that is left to draw.
-        int first = dome.LowestBandCleared ? LowestBandIndicesCount : 0;
-        int count = dome.LowestBandCleared ? SkyDome::IndicesCount - LowestBandIndicesCount - CapIndicesCount
-                                           : SkyDome::IndicesCount;
-        Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, skyShader.get(),
-                                                      dome.VertexBuffer.get(), dome.IndexBuffer.get(), first, count);
-        dome.LowestBandCleared = false;
+        auto draw = [&](int start, int count)
+        {
+            if (count > 0)
+                Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, skyShader.get(),
+                                                              dome.VertexBuffer.get(), dome.IndexBuffer.get(), start,
+                                                              count);
+        };
+        if (bandsEnd == capStart && !cleared)
+            draw(0, SkyDome::IndicesCount);
+        else
+        {
+            draw(first, bandsEnd - first);
+            if (!cleared)
+                draw(capStart, CapIndicesCount);
+        }
     }
 
     void SkySubsystem::GenerateStars(std::span<Engine::ColorTextureVertex> vertices, std::span<uint16_t> indices)
@@ -613,7 +749,7 @@ namespace Game
                                                       starVertices.get(), starIndices.get(), 0, 6 * StarsCount);
     }
 
-    void SkySubsystem::DrawSunAndMoon(Camera& camera)
+    std::array<SkySubsystem::CelestialBody, 4> SkySubsystem::CelestialBodies() const
     {
         float precipitation = weather->PrecipitationIntensity();
         float t = timeOfDay->TimeOfDay();
@@ -629,6 +765,13 @@ namespace Game
         Engine::Color sunGlowColor = sunColor * (0.6f * (1.0f - precipitation));
         // The moon's halo is sunlight it throws back.
         Engine::Color moonGlowColor = sunColor * (0.2f * (1.0f - precipitation));
+        return {CelestialBody{sunGlowColor, 3.5f * sunSize, sunAngle},
+                CelestialBody{moonGlowColor, 3.5f * moonSize, moonAngle}, CelestialBody{sunColor, sunSize, sunAngle},
+                CelestialBody{moonColor, moonSize, moonAngle}};
+    }
+
+    void SkySubsystem::DrawSunAndMoon(Camera& camera)
+    {
         const auto& depth = SkyDepthState();
         const auto& cull = SkyRasterizerState();
         const auto& sampler = Engine::SamplerState::LinearClamp();
@@ -640,10 +783,19 @@ namespace Game
             renderer3D->GetTexturedBatch(moonTextures[static_cast<std::size_t>(moonPhase & 7)], false, 1, depth, cull,
                                          Engine::BlendState::PremultipliedAlpha(), sampler);
         Vector3 p = camera.ViewPosition();
-        QueueCelestialBody(*glow, p, sunGlowColor, 900.0f, 3.5f * sunSize, sunAngle);
-        QueueCelestialBody(*glow, p, moonGlowColor, 900.0f, 3.5f * moonSize, moonAngle);
-        QueueCelestialBody(*sun, p, sunColor, 900.0f, sunSize, sunAngle);
-        QueueCelestialBody(*moon, p, moonColor, 900.0f, moonSize, moonAngle);
+        const std::array<CelestialBody, 4> bodies = CelestialBodies();
+        Engine::TexturedBatch3D* batches[4] = {glow, glow, sun, moon};
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            QueueCelestialBody(*batches[i], p, bodies[i].Color, CelestialDistance, bodies[i].Size, bodies[i].Angle);
+    }
+
+    std::array<Vector3, 4> SkySubsystem::CelestialQuad(const Vector3& viewPosition, float distance, float size,
+                                                       float angle) const
+    {
+        Engine::Matrix m = Engine::Matrix::CreateTranslation(0.0f, distance, 0.0f) * SkyRotation(-angle) *
+                           Engine::Matrix::CreateTranslation(viewPosition);
+        auto corner = [&](float x, float z) { return Vector3::Transform(Vector3(x, 0.0f, z), m); };
+        return {corner(-size, -size), corner(size, -size), corner(size, size), corner(-size, size)};
     }
 
     void SkySubsystem::QueueCelestialBody(Engine::TexturedBatch3D& batch, const Vector3& viewPosition,
@@ -652,27 +804,25 @@ namespace Game
         color = color * (1.0f - ViewFogFactor(viewPosition));
         if (color.A() == 0)
             return;
-        Engine::Matrix m = Engine::Matrix::CreateTranslation(0.0f, distance, 0.0f) * SkyRotation(-angle) *
-                           Engine::Matrix::CreateTranslation(viewPosition);
-        auto corner = [&](float x, float z) { return Vector3::Transform(Vector3(x, 0.0f, z), m); };
-        batch.QueueQuad(corner(-size, -size), corner(size, -size), corner(size, size), corner(-size, size),
-                        Engine::Vector2(1.0f, 0.0f), Engine::Vector2(1.0f, 1.0f), Engine::Vector2(0.0f, 1.0f),
-                        Engine::Vector2(0.0f, 0.0f), color);
+        const std::array<Vector3, 4> q = CelestialQuad(viewPosition, distance, size, angle);
+        batch.QueueQuad(q[0], q[1], q[2], q[3], Engine::Vector2(1.0f, 0.0f), Engine::Vector2(1.0f, 1.0f),
+                        Engine::Vector2(0.0f, 1.0f), Engine::Vector2(0.0f, 0.0f), color);
     }
 
-    void SkySubsystem::DrawClouds(Camera& camera)
+    void SkySubsystem::UpdateCloudColors(Camera& camera)
     {
-        if (SettingsManager::SkyRenderingMode() == 1)
-            return;
         float o = OvercastFactor();
         float b =
             MathHelpers::Lerp(0.03f, 1.0f, MathHelpers::Sqr(skyLightIntensity)) * MathHelpers::Lerp(1.0f, 0.2f, o);
-        Vector3 p = camera.ViewPosition();
-        float f = ViewFogFactor(p);
+        float f = ViewFogFactor(camera.ViewPosition());
         cloudColors[0] = Engine::Color::Lerp(Engine::Color::White * (0.75f * b), viewFogColor, f);
         cloudColors[1] = Engine::Color::Lerp(Engine::Color::White * (0.66f * b), viewFogColor, f);
         cloudColors[2] = viewFogColor;
         cloudColors[3] = Engine::Color::Transparent;
+    }
+
+    Engine::Vector2 SkySubsystem::CloudScroll(const Vector3& p) const
+    {
         // The texture drifts over the world in game time, anchored to world coordinates.
         double time = gameClock->GameTime();
         auto scroll = [&](float coordinate)
@@ -680,41 +830,291 @@ namespace Game
             double c = 1.75 * static_cast<double>(coordinate) / 1900.0;
             return static_cast<float>(std::fmod(0.002 * time - c, 1.0) + c);
         };
-        float u = scroll(p.X), v = scroll(p.Z);
+        return Engine::Vector2(scroll(p.X), scroll(p.Z));
+    }
+
+    void SkySubsystem::DrawClouds(Camera& camera)
+    {
+        if (SettingsManager::SkyRenderingMode() == 1)
+            return;
+        UpdateCloudColors(camera);
+        Vector3 p = camera.ViewPosition();
         Engine::TexturedBatch3D* batch = renderer3D->GetTexturedBatch(
             cloudTexture, false, 2, SkyDepthState(), SkyRasterizerState(), Engine::BlendState::PremultipliedAlpha(),
-            CloudLevelsBlended ? Engine::SamplerState::LinearWrap() : CloudSamplerState());
+            CloudSamplerState());
         int base = batch->TriangleVertices.Count();
-        for (int j = 0; j < 7; ++j)
-            for (int k = 0; k < 7; ++k)
+        const std::array<CloudGridVertex, 49> grid = CloudGrid(p, CloudScroll(p));
+        for (const CloudGridVertex& vertex : grid)
+            batch->TriangleVertices.Add(Engine::ColorTextureVertex(
+                vertex.Position, cloudColors[static_cast<std::size_t>(vertex.Ring)], vertex.Texture));
+        batch->AddTriangleIndices(base, CloudGridIndices());
+    }
+
+    bool SkySubsystem::PaintsDomeUnderClouds(Camera& camera) const
+    {
+        if (SettingsManager::SkyRenderingMode() == 1 || !CloudsPaintDome)
+            return false;
+        Vector3 p = camera.ViewPosition();
+        if (!(p.Y < CloudsOverDomeHighestEye) || !std::isfinite(p.X) || !std::isfinite(p.Z))
+            return false;
+        float precipitation = weather->PrecipitationIntensity();
+        float stars = MathHelpers::Sqr((1.0f - CalculateLightIntensity(timeOfDay->TimeOfDay())) * (1.0f - precipitation)) *
+                      (1.0f - ViewFogFactor(p));
+        if (stars > 0.01f)
+            return false;
+        // A body that shows in the view above the clouds' lowest edge would lie between the dome and
+        // the clouds; one wholly below it is drawn over the dome before them. The glows (the first
+        // two) fall off as (1 - d)^2.5 from the middle of their quad to its inscribed circle; a faint
+        // one adds less than half a level of colour well inside that circle. The sun's and moon's
+        // discs are taken at their quads' corners.
+        const Engine::Frustum& frustum = camera.ViewFrustum();
+        float fog = 1.0f - ViewFogFactor(p);
+        const float rim = CloudRimElevations(p.Y)[0];
+        const std::array<CelestialBody, 4> bodies = CelestialBodies();
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+        {
+            Engine::Color color = bodies[i].Color * fog;
+            float brightest = static_cast<float>(std::max({color.R(), color.G(), color.B()})) / 255.0f;
+            if (color.A() == 0 || brightest <= 0.0f)
+                continue;
+            float reach = 1.41421356f;
+            if (i < 2)
             {
-                int dz = j - 3, dx = k - 3;
-                int ring = std::max(std::abs(dx), std::abs(dz));
-                float r = cloudRingRadii[static_cast<std::size_t>(ring)];
-                float d = ring > 0 ? r / std::sqrt(static_cast<float>(dx * dx + dz * dz)) : 0.0f;
-                Vector3 position(p.X + 1900.0f * static_cast<float>(dx) * d, MathHelpers::Lerp(600.0f, 60.0f, r * r),
-                                 p.Z + 1900.0f * static_cast<float>(dz) * d);
-                Engine::Vector2 texture =
-                    1.75f * Engine::Vector2(position.X, position.Z) / 1900.0f + Engine::Vector2(u, v);
-                batch->TriangleVertices.Add(
-                    Engine::ColorTextureVertex(position, cloudColors[static_cast<std::size_t>(ring)], texture));
+                float faintest = 0.5f / (255.0f * brightest);
+                if (faintest >= 1.0f)
+                    continue;
+                reach = 1.0f - std::pow(faintest, 0.4f);
             }
-        uint16_t indices[216];
-        std::size_t n = 0;
-        for (int j = 1; j < 7; ++j)
-            for (int k = 1; k < 7; ++k)
+            const std::array<Vector3, 4> q = CelestialQuad(p, CelestialDistance, bodies[i].Size, bodies[i].Angle);
+            Vector3 middle = (q[0] + q[2]) * 0.5f;
+            float radius = reach * bodies[i].Size;
+            Vector3 toward = Vector3::Normalize(middle - p);
+            float top = std::asin(std::clamp(toward.Y, -1.0f, 1.0f)) +
+                        std::asin(std::min(radius / CelestialDistance, 1.0f));
+            if (top >= rim && frustum.Intersects(Engine::BoundingSphere(middle, radius)))
+                return false;
+        }
+        return true;
+    }
+
+    std::array<float, 2> SkySubsystem::CloudRimElevations(float eyeHeight)
+    {
+        // The clouds' lowest edge runs round the eye at the rim's height through 24 vertices at most
+        // 18.4 degrees apart; between two, the edge comes nearest the eye at its middle. Both
+        // elevations are widened by a margin.
+        float rise = CloudRimHeight - eyeHeight;
+        float nearest = CloudGridRadius * std::cos(0.5f * 0.3217506f);
+        float atVertex = std::atan2(rise, CloudGridRadius), atMiddle = std::atan2(rise, nearest);
+        return {std::min(atVertex, atMiddle) - 0.01f, std::max(atVertex, atMiddle) + 0.01f};
+    }
+
+    int SkySubsystem::BandsBelowClouds(float eyeHeight)
+    {
+        // A band reaching below the clouds' highest rim point is drawn whole.
+        const float rim = CloudRimElevations(eyeHeight)[1];
+        int bands = 0;
+        for (int i = 0; i < 7; ++i)
+        {
+            float a = (Pi / 2.0f) * MathHelpers::Sqr(static_cast<float>(i) / 7.0f);
+            float elevation = i == 0 ? std::atan2(-450.0f, 1800.0f) : a;
+            if (elevation < rim)
+                bands = i + 1;
+        }
+        return bands;
+    }
+
+    namespace
+    {
+        // Cuts each of the clouds' triangles by the lines of sight through the edges of each dome
+        // triangle: within a piece the dome's colour runs linearly over one dome triangle and the
+        // clouds' over one of theirs, as each does when drawn apart. Pieces meeting at a point share
+        // its vertex, so that no pixel falls between them.
+        void CutCloudsAlongDome(SkySubsystem::SkyDome& dome, const std::array<CloudGridVertex, 49>& grid,
+                                const Vector3& eye)
+        {
+            using UnderCloudVertex = SkySubsystem::SkyDome::UnderCloudVertex;
+            dome.UnderCloudVertices.clear();
+            dome.UnderCloudIndices.clear();
+            const std::vector<std::array<uint8_t, 3>> domeTriangles = DomeTriangles(dome);
+            const std::array<uint16_t, 216>& clouds = CloudGridIndices();
+            struct Point
             {
-                int dz = j - 3, dx = k - 3;
-                auto a = static_cast<uint16_t>(7 * j + k);
-                // Each quad's diagonal points away from the centre, so the curve is the same all round.
-                if ((dx <= 0 && dz <= 0) || (dx > 0 && dz > 0))
-                    for (int i : {0, -1, -8, -8, -7, 0})
-                        indices[n++] = static_cast<uint16_t>(a + i);
-                else
-                    for (int i : {0, -1, -7, -1, -8, -7})
-                        indices[n++] = static_cast<uint16_t>(a + i);
+                Vector3 Position;
+                std::array<float, 3> Weights;
+            };
+            // Vertices by their direction, rounded, for the pieces to share them.
+            std::unordered_map<uint64_t, std::vector<uint16_t>> byDirection;
+            constexpr float Grain = 1.0e-4f;
+            auto vertexOf = [&](const Point& point, const std::array<uint8_t, 3>& corners,
+                                const std::array<uint8_t, 3>& domeCorners) -> uint16_t
+            {
+                Vector3 d = Vector3::Normalize(point.Position);
+                auto cell = [&](float c) { return static_cast<int64_t>(std::floor(c / (4.0f * Grain))); };
+                const int64_t cx = cell(d.X), cy = cell(d.Y), cz = cell(d.Z);
+                auto key = [](int64_t x, int64_t y, int64_t z)
+                { return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
+                         static_cast<uint64_t>(z & 0x1FFFFF); };
+                for (int64_t x = cx - 1; x <= cx + 1; ++x)
+                    for (int64_t y = cy - 1; y <= cy + 1; ++y)
+                        for (int64_t z = cz - 1; z <= cz + 1; ++z)
+                        {
+                            auto found = byDirection.find(key(x, y, z));
+                            if (found == byDirection.end())
+                                continue;
+                            for (uint16_t v : found->second)
+                            {
+                                const UnderCloudVertex& other = dome.UnderCloudVertices[v];
+                                Vector3 q = grid[other.Corners[0]].Position * other.Weights[0] +
+                                            grid[other.Corners[1]].Position * other.Weights[1] +
+                                            grid[other.Corners[2]].Position * other.Weights[2] - eye;
+                                if (Vector3::DistanceSquared(Vector3::Normalize(q), d) < Grain * Grain)
+                                    return v;
+                            }
+                        }
+                auto index = static_cast<uint16_t>(dome.UnderCloudVertices.size());
+                dome.UnderCloudVertices.push_back(UnderCloudVertex{corners, point.Weights, domeCorners});
+                byDirection[key(cx, cy, cz)].push_back(index);
+                return index;
+            };
+            std::vector<Point> polygon, clipped;
+            std::vector<uint16_t> piece;
+            for (std::size_t f = 0; f < clouds.size(); f += 3)
+            {
+                const std::array<uint8_t, 3> corners = {static_cast<uint8_t>(clouds[f]),
+                                                        static_cast<uint8_t>(clouds[f + 1]),
+                                                        static_cast<uint8_t>(clouds[f + 2])};
+                const Vector3 c[3] = {grid[corners[0]].Position - eye, grid[corners[1]].Position - eye,
+                                      grid[corners[2]].Position - eye};
+                for (const std::array<uint8_t, 3>& t : domeTriangles)
+                {
+                    const Vector3 v[3] = {dome.Vertices[t[0]].Position, dome.Vertices[t[1]].Position,
+                                          dome.Vertices[t[2]].Position};
+                    // The three planes through the eye and an edge, facing the third corner.
+                    Vector3 planes[3];
+                    bool outside = false;
+                    for (int e = 0; e < 3 && !outside; ++e)
+                    {
+                        Vector3 n = Vector3::Cross(v[e], v[(e + 1) % 3]);
+                        if (Vector3::Dot(n, v[(e + 2) % 3]) < 0.0f)
+                            n = -n;
+                        planes[e] = n;
+                        outside = Vector3::Dot(n, c[0]) < 0.0f && Vector3::Dot(n, c[1]) < 0.0f &&
+                                  Vector3::Dot(n, c[2]) < 0.0f;
+                    }
+                    if (outside)
+                        continue;
+                    polygon = {Point{c[0], {1.0f, 0.0f, 0.0f}}, Point{c[1], {0.0f, 1.0f, 0.0f}},
+                               Point{c[2], {0.0f, 0.0f, 1.0f}}};
+                    for (const Vector3& n : planes)
+                    {
+                        clipped.clear();
+                        for (std::size_t i = 0; i < polygon.size(); ++i)
+                        {
+                            const Point& a = polygon[i];
+                            const Point& b = polygon[(i + 1) % polygon.size()];
+                            float da = Vector3::Dot(n, a.Position), db = Vector3::Dot(n, b.Position);
+                            if (da >= 0.0f)
+                                clipped.push_back(a);
+                            if ((da >= 0.0f) != (db >= 0.0f))
+                            {
+                                float k = da / (da - db);
+                                Point m{a.Position + (b.Position - a.Position) * k, {}};
+                                for (int w = 0; w < 3; ++w)
+                                    m.Weights[static_cast<std::size_t>(w)] =
+                                        a.Weights[static_cast<std::size_t>(w)] +
+                                        (b.Weights[static_cast<std::size_t>(w)] - a.Weights[static_cast<std::size_t>(w)]) * k;
+                                clipped.push_back(m);
+                            }
+                        }
+                        polygon.swap(clipped);
+                        if (polygon.size() < 3)
+                            break;
+                    }
+                    if (polygon.size() < 3)
+                        continue;
+                    piece.clear();
+                    for (const Point& point : polygon)
+                    {
+                        uint16_t index = vertexOf(point, corners, t);
+                        if (piece.empty() || (piece.back() != index && piece.front() != index))
+                            piece.push_back(index);
+                    }
+                    for (std::size_t i = 2; i < piece.size(); ++i)
+                        for (uint16_t index : {piece[0], piece[i - 1], piece[i]})
+                            dome.UnderCloudIndices.push_back(index);
+                }
             }
-        batch->AddTriangleIndices(base, indices);
+        }
+    } // namespace
+
+    void SkySubsystem::DrawCloudsOverDome(Camera& camera, SkyDome& dome)
+    {
+        if (!cloudsOverDomeShader)
+            cloudsOverDomeShader = Engine::ContentCache::Get<std::shared_ptr<Engine::Shader>>(CloudsOverDomeShaderName);
+        UpdateCloudColors(camera);
+        Vector3 p = camera.ViewPosition();
+        const std::array<CloudGridVertex, 49> grid = CloudGrid(p, CloudScroll(p));
+        // The cut depends on the eye's height alone (the grid is centred on the eye); a change of less
+        // than a cell turns the lines of sight by less than a tenth of a degree.
+        if (!dome.UnderCloudEyeHeight || std::abs(*dome.UnderCloudEyeHeight - p.Y) > 1.0f)
+        {
+            CutCloudsAlongDome(dome, grid, p);
+            dome.UnderCloudEyeHeight = p.Y;
+        }
+        if (dome.UnderCloudIndices.empty())
+            return;
+        // Made anew each frame: the clouds drift and change colour, the dome changes colour.
+        static std::vector<CloudsOverDomeVertex> vertices;
+        vertices.resize(dome.UnderCloudVertices.size());
+        Engine::Vector4 ringColors[4];
+        for (std::size_t r = 0; r < 4; ++r)
+            ringColors[r] = Engine::Vector4(cloudColors[r]);
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+        {
+            const SkyDome::UnderCloudVertex& u = dome.UnderCloudVertices[i];
+            Vector3 at(0.0f, 0.0f, 0.0f);
+            Engine::Vector2 texture(0.0f, 0.0f);
+            Engine::Vector4 color(0.0f, 0.0f, 0.0f, 0.0f);
+            for (std::size_t k = 0; k < 3; ++k)
+            {
+                const CloudGridVertex& g = grid[u.Corners[k]];
+                at += (g.Position - p) * u.Weights[k];
+                texture += g.Texture * u.Weights[k];
+                color += ringColors[static_cast<std::size_t>(g.Ring)] * u.Weights[k];
+            }
+            // Where the line of sight meets the dome triangle's plane, and the dome's colour there.
+            const Engine::ColorVertex& a = dome.Vertices[u.DomeCorners[0]];
+            const Engine::ColorVertex& b = dome.Vertices[u.DomeCorners[1]];
+            const Engine::ColorVertex& c = dome.Vertices[u.DomeCorners[2]];
+            Vector3 e1 = b.Position - a.Position, e2 = c.Position - a.Position;
+            Vector3 normal = Vector3::Cross(e1, e2);
+            float along = Vector3::Dot(normal, at);
+            float q = std::abs(along) > 1e-20f ? Vector3::Dot(normal, a.Position) / along : 1.0f;
+            Vector3 onDome = at * q;
+            Vector3 r = onDome - a.Position;
+            float d00 = Vector3::Dot(e1, e1), d01 = Vector3::Dot(e1, e2), d11 = Vector3::Dot(e2, e2);
+            float d20 = Vector3::Dot(r, e1), d21 = Vector3::Dot(r, e2);
+            float denominator = d00 * d11 - d01 * d01;
+            float wb = (d11 * d20 - d01 * d21) / denominator, wc = (d00 * d21 - d01 * d20) / denominator;
+            Engine::Vector4 domeColor = Engine::Vector4(a.Color) * (1.0f - wb - wc) + Engine::Vector4(b.Color) * wb +
+                                        Engine::Vector4(c.Color) * wc;
+            vertices[i] = CloudsOverDomeVertex{onDome, Vector3(texture.X * q, texture.Y * q, q), color * q,
+                                               Engine::Color(domeColor)};
+        }
+        float f = ViewFogFactor(p);
+        Engine::Shader& shader = *cloudsOverDomeShader;
+        shader.GetParameter("Transform")->SetValue(Engine::Matrix::CreateTranslation(p) * camera.ViewProjectionMatrix());
+        shader.GetParameter("DomeScale")->SetValue(Engine::Vector4(1.0f - f));
+        shader.GetParameter("DomeOffset")->SetValue(Engine::Vector4(viewFogColor) * f);
+        shader.GetParameter("Texture")->SetValue(cloudTexture);
+        shader.GetParameter("SamplerState")->SetValue(CloudSamplerState());
+        Engine::GraphicsDevice::DepthStencilState(SkyDepthState());
+        Engine::GraphicsDevice::RasterizerState(SkyRasterizerState());
+        Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
+        Engine::GraphicsDevice::DrawUserIndexedPrimitives(
+            Engine::PrimitiveType::TriangleList, &shader, CloudsOverDomeVertex::Declaration(), vertices.data(),
+            static_cast<int64_t>(vertices.size()), 0, static_cast<int>(vertices.size()), dome.UnderCloudIndices.data(),
+            static_cast<int64_t>(dome.UnderCloudIndices.size()), 0, static_cast<int>(dome.UnderCloudIndices.size()));
     }
 
     void SkySubsystem::DrawLightning(Camera& camera)

@@ -10,6 +10,7 @@
 #include "engine/graphics/ColorVertex.h"
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
 #include "game/shell/Updatable.h"
@@ -22,6 +23,7 @@ namespace Engine
     class BuiltinShader2;
     class DepthStencilState;
     class IndexBuffer;
+    class Shader;
     class Texture;
     class TexturedBatch3D;
     class VertexBuffer;
@@ -76,15 +78,32 @@ namespace Game
             // Set when this frame's first pass cleared the view to the one colour of the lowest band
             // and the cap under it, so that the dome leaves them out.
             bool LowestBandCleared = false;
+            // The clouds' triangles cut along the lines of sight through the dome's edges, for the eye
+            // height they were cut for: each vertex a point of one clouds' triangle (its grid corners
+            // and weights) seen in one dome triangle.
+            struct UnderCloudVertex
+            {
+                std::array<uint8_t, 3> Corners{};
+                std::array<float, 3> Weights{};
+                std::array<uint8_t, 3> DomeCorners{};
+            };
+            std::vector<UnderCloudVertex> UnderCloudVertices;
+            std::vector<uint16_t> UnderCloudIndices;
+            std::optional<float> UnderCloudEyeHeight;
         };
 
         static constexpr int StarsCount = 250;
         // Whether the clouds blend the two levels of their texture nearest each pixel's scale, instead
         // of reading the nearest alone (the picture tests draw both ways).
         static inline bool CloudLevelsBlended = false;
+        // Whether the clouds' pass may paint the dome's colours beneath them, where nothing would show
+        // between the two, instead of the dome painting them whole first (the picture tests draw both
+        // ways).
+        static inline bool CloudsPaintDome = true;
         static constexpr const char* SunTextureName = "Textures/Sky/Sun";
         static constexpr const char* GlowTextureName = "Textures/Sky/Glow";
         static constexpr const char* CloudTextureName = "Textures/Sky/Clouds";
+        static constexpr const char* CloudsOverDomeShaderName = "Shaders/CloudsOverDome";
         static constexpr const char* StarTextureName = "Textures/Sky/Star";
         // Followed by the phase number 1..8.
         static constexpr const char* MoonTextureNamePrefix = "Textures/Sky/Moon";
@@ -220,11 +239,37 @@ namespace Game
         void DrawSky(Camera& camera);
         // None while the sky is drawn before the world, depth-tested once it is drawn behind it.
         const std::shared_ptr<Engine::DepthStencilState>& SkyDepthState() const;
-        void DrawSkyDome(Camera& camera);
+        // The dome's bands from the lowest up to the count given (all 7 and the cap by default).
+        void DrawSkyDome(Camera& camera, int bands = 7);
+        // Whether the clouds' pass paints the dome's colours beneath them itself: the clouds are drawn,
+        // the eye is under them, and no star, sun, moon or glow would show between the two.
+        bool PaintsDomeUnderClouds(Camera& camera) const;
+        // The lowest and highest elevation (radians) of the clouds' lowest edge seen from the eye's
+        // height, each widened by a margin.
+        static std::array<float, 2> CloudRimElevations(float eyeHeight);
+        // The dome's bands that reach below the clouds' lowest edge, seen from the eye's height.
+        static int BandsBelowClouds(float eyeHeight);
+        // The clouds over the dome's colours in one pass, written whole.
+        void DrawCloudsOverDome(Camera& camera, SkyDome& dome);
         void DrawStars(Camera& camera);
         void DrawSunAndMoon(Camera& camera);
+        // The glows of the sun and the moon, the sun and the moon, in that order: colour, size, angle.
+        struct CelestialBody
+        {
+            Engine::Color Color;
+            float Size = 0.0f;
+            float Angle = 0.0f;
+        };
+        std::array<CelestialBody, 4> CelestialBodies() const;
+        // The corners of a body's quad at the distance from the eye.
+        std::array<Engine::Vector3, 4> CelestialQuad(const Engine::Vector3& viewPosition, float distance,
+                                                     float size, float angle) const;
         void QueueCelestialBody(Engine::TexturedBatch3D& batch, const Engine::Vector3& viewPosition,
                                 Engine::Color color, float distance, float size, float angle);
+        // The clouds' colours by ring of their grid, for the view.
+        void UpdateCloudColors(Camera& camera);
+        // The drift of the clouds' texture, added to its coordinates, for the eye.
+        Engine::Vector2 CloudScroll(const Engine::Vector3& p) const;
         void DrawClouds(Camera& camera);
         void DrawLightning(Camera& camera);
         // The strike's fading by the step of game time.
@@ -263,6 +308,7 @@ namespace Game
         // Made on the first draw: the dome's (vertex colours plus an added colour) and the stars'.
         std::unique_ptr<Engine::BuiltinShader2> skyShader;
         std::unique_ptr<Engine::BuiltinShader2> starShader;
+        std::shared_ptr<Engine::Shader> cloudsOverDomeShader;
         std::optional<uint64_t> deviceResetToken;
         // The dome of a view that leaves goes with it.
         GameViewsSubsystem* views = nullptr;

@@ -441,4 +441,63 @@ namespace SkyPaintingGlTests
                         d.StablePsnr);
         }
     }
+
+    TEST_F(SkyPaintingGlTest, CloudsPaintingTheDomeBeneathThemKeepThePictureWithinTheTolerance)
+    {
+        // Eyes low, at the ground and high under the clouds; toward the horizon, up, at sunset away from
+        // the sun, under an overcast sky, and in the morning toward the moon's glow below the horizon
+        // (a direction of zero), drawn before the clouds.
+        struct Scene
+        {
+            const char* Name;
+            float Time;
+            float Precipitation;
+            Vector3 Eye;
+            Vector3 Direction;
+        };
+        const Vector3 towardMoon(0, 0, 0);
+        const Scene scenes[] = {{"noon_horizon", 0.5f, 0.0f, Vector3(8, 90, 8), Vector3(1, 0.12f, 0.2f)},
+                                {"noon_high", 0.5f, 0.0f, Vector3(8, 90, 8), Vector3(-0.4f, 0.7f, 1)},
+                                {"noon_deep", 0.5f, 0.0f, Vector3(8, 5, 8), Vector3(0.3f, 0.05f, -1)},
+                                {"noon_under_clouds", 0.5f, 0.0f, Vector3(8, 400, 8), Vector3(1, -0.1f, 0.4f)},
+                                {"sunset_east", 0.75f, 0.0f, Vector3(8, 90, 8), Vector3(-1, 0.15f, 0.3f)},
+                                {"overcast", 0.5f, 0.8f, Vector3(8, 90, 8), Vector3(0.2f, 0.25f, 1)},
+                                {"morning_moon_glow", 0.31f, 0.0f, Vector3(8, 90, 8), towardMoon}};
+        struct Restore
+        {
+            ~Restore() { SkySubsystem::CloudsPaintDome = true; }
+        } restore;
+        int scenesChanged = 0;
+        for (const Scene& scene : scenes)
+        {
+            SCOPED_TRACE(scene.Name);
+            SetTime(scene.Time);
+            weather->PrecipitationIntensity(scene.Precipitation);
+            Vector3 direction = scene.Direction;
+            if (direction == towardMoon)
+            {
+                Vector3 moon = -SunDirection(scene.Time);
+                ASSERT_LT(moon.Y, -0.2f) << "the moon stands well below the horizon";
+                direction = Vector3(moon.X, 0.0f, moon.Z) + Vector3(0, -0.15f, 0);
+            }
+            const std::string name = std::string("sky_over_dome_") + scene.Name;
+            SkySubsystem::CloudsPaintDome = false;
+            auto before = Frame(scene.Eye, direction, name + "_apart");
+            SkySubsystem::CloudsPaintDome = true;
+            auto after = Frame(scene.Eye, direction, name);
+            SkySubsystem::CloudsPaintDome = false;
+            auto again = Frame(scene.Eye, direction);
+            scenesChanged += GameTests::MaxChannelDifference(*after, *before) > 0;
+            GameTests::PictureDifference d = GameTests::ComparePictures(*before, *after, *again);
+            EXPECT_EQ(d.Unstable, 0);
+            EXPECT_LE(d.ChangedShare, 0.005);
+            EXPECT_GE(d.StablePsnr, 40.0);
+            std::printf("%s: %.3f %% of the pixels changed, PSNR %.2f dB, largest difference %d\n", scene.Name,
+                        100.0 * d.ChangedShare, d.StablePsnr, GameTests::MaxChannelDifference(*after, *before));
+        }
+        weather->PrecipitationIntensity(0.0f);
+        // The one pass drew all but the sunset, where the sun's glow shows under the clouds: its
+        // colours are found again, not copied, and differ by rounding.
+        EXPECT_EQ(scenesChanged, 6);
+    }
 } // namespace SkyPaintingGlTests

@@ -857,9 +857,10 @@ namespace Game
         Vector3 p = camera.ViewPosition();
         if (!(p.Y < CloudsOverDomeHighestEye) || !std::isfinite(p.X) || !std::isfinite(p.Z))
             return false;
+        const float fog = 1.0f - ViewFogFactor(p);
         float precipitation = weather->PrecipitationIntensity();
-        float stars = MathHelpers::Sqr((1.0f - CalculateLightIntensity(timeOfDay->TimeOfDay())) * (1.0f - precipitation)) *
-                      (1.0f - ViewFogFactor(p));
+        float stars =
+            MathHelpers::Sqr((1.0f - CalculateLightIntensity(timeOfDay->TimeOfDay())) * (1.0f - precipitation)) * fog;
         if (stars > 0.01f)
             return false;
         // A body that shows in the view above the clouds' lowest edge would lie between the dome and
@@ -868,7 +869,6 @@ namespace Game
         // one adds less than half a level of colour well inside that circle. The sun's and moon's
         // discs are taken at their quads' corners.
         const Engine::Frustum& frustum = camera.ViewFrustum();
-        float fog = 1.0f - ViewFogFactor(p);
         const float rim = CloudRimElevations(p.Y)[0];
         const std::array<CelestialBody, 4> bodies = CelestialBodies();
         for (std::size_t i = 0; i < bodies.size(); ++i)

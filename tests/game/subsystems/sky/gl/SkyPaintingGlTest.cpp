@@ -408,9 +408,10 @@ namespace SkyPaintingGlTests
             float Time;
             Vector3 Direction;
         };
-        const Scene scenes[] = {{"noon_horizon", 0.5f, Vector3(1, 0.12f, 0.2f)},
-                                {"noon_high", 0.5f, Vector3(-0.4f, 0.7f, 1)},
-                                {"sunset", 0.75f, Vector3(1, 0.2f, -0.3f)}};
+        const float noon = day->Midday(), dusk = day->Middusk();
+        const Scene scenes[] = {{"noon_horizon", noon, Vector3(1, 0.12f, 0.2f)},
+                                {"noon_high", noon, Vector3(-0.4f, 0.7f, 1)},
+                                {"sunset", dusk, Vector3(1, 0.2f, -0.3f)}};
         const Vector3 eye(8, 90, 8);
         struct Restore
         {
@@ -456,12 +457,13 @@ namespace SkyPaintingGlTests
             Vector3 Direction;
         };
         const Vector3 towardMoon(0, 0, 0);
-        const Scene scenes[] = {{"noon_horizon", 0.5f, 0.0f, Vector3(8, 90, 8), Vector3(1, 0.12f, 0.2f)},
-                                {"noon_high", 0.5f, 0.0f, Vector3(8, 90, 8), Vector3(-0.4f, 0.7f, 1)},
-                                {"noon_deep", 0.5f, 0.0f, Vector3(8, 5, 8), Vector3(0.3f, 0.05f, -1)},
-                                {"noon_under_clouds", 0.5f, 0.0f, Vector3(8, 400, 8), Vector3(1, -0.1f, 0.4f)},
-                                {"sunset_east", 0.75f, 0.0f, Vector3(8, 90, 8), Vector3(-1, 0.15f, 0.3f)},
-                                {"overcast", 0.5f, 0.8f, Vector3(8, 90, 8), Vector3(0.2f, 0.25f, 1)},
+        const float noon = day->Midday(), dusk = day->Middusk();
+        const Scene scenes[] = {{"noon_horizon", noon, 0.0f, Vector3(8, 90, 8), Vector3(1, 0.12f, 0.2f)},
+                                {"noon_high", noon, 0.0f, Vector3(8, 90, 8), Vector3(-0.4f, 0.7f, 1)},
+                                {"noon_deep", noon, 0.0f, Vector3(8, 5, 8), Vector3(0.3f, 0.05f, -1)},
+                                {"noon_under_clouds", noon, 0.0f, Vector3(8, 400, 8), Vector3(1, -0.1f, 0.4f)},
+                                {"sunset_east", dusk, 0.0f, Vector3(8, 90, 8), Vector3(-1, 0.15f, 0.3f)},
+                                {"overcast", noon, 0.8f, Vector3(8, 90, 8), Vector3(0.2f, 0.25f, 1)},
                                 {"morning_moon_glow", 0.31f, 0.0f, Vector3(8, 90, 8), towardMoon}};
         struct Restore
         {
@@ -496,8 +498,8 @@ namespace SkyPaintingGlTests
                         100.0 * d.ChangedShare, d.StablePsnr, GameTests::MaxChannelDifference(*after, *before));
         }
         weather->PrecipitationIntensity(0.0f);
-        // The one pass drew all but the sunset, where the sun's glow shows under the clouds: its
-        // colours are found again, not copied, and differ by rounding.
+        // The one pass drew all but the sunset, whose first stars keep the passes apart: its colours
+        // are found again, not copied, and differ by rounding.
         EXPECT_EQ(scenesChanged, 6);
     }
 } // namespace SkyPaintingGlTests

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/IndexBuffer.h"
@@ -44,6 +49,18 @@ namespace Game
         using Buffer = TerrainChunkGeometry::Buffer;
         constexpr int SliceCount = TerrainChunkGeometry::SliceCount;
         constexpr int FacingCount = TerrainGeometry::FacingCount;
+
+        // The processors the game may run on (those of its affinity where the system tells them).
+        int UsableProcessors()
+        {
+#ifdef __linux__
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            if (sched_getaffinity(0, sizeof(set), &set) == 0)
+                return std::max(1, CPU_COUNT(&set));
+#endif
+            return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        }
 
         // The drawn group of a subset's facing group (0 for the subsets that are not sorted).
         int GroupOf(int subset, int facing)
@@ -587,7 +604,11 @@ namespace Game
                 ++ChunksDrawn;
                 // The opaque pass holds most of the frame's triangles: handed over in parts, a
                 // software renderer rasterizes the first chunks while the later ones are sent.
-                if (++chunksSent % ChunksPerFlush == 0)
+                static const bool fewProcessors = UsableProcessors() <= 2;
+                const int first = fewProcessors ? FewProcessorsFirstFlush : ChunksPerFlush;
+                const int every = fewProcessors ? FewProcessorsChunksPerFlush : ChunksPerFlush;
+                ++chunksSent;
+                if (chunksSent == first || (chunksSent > first && (chunksSent - first) % every == 0))
                     Engine::GraphicsDevice::Flush();
             }
         }

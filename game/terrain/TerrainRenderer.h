@@ -37,8 +37,14 @@ namespace Game
     {
     public:
         static constexpr int MaxBufferVertices = 65535;
-        // The opaque pass hands its draws to the renderer after every this many chunks.
+        // The opaque pass hands its draws to the renderer after every ChunksPerFlush chunks. Where the
+        // game may run on two processors or fewer, a software renderer's thread is the frame's
+        // bottleneck, idle from the frame's start until its first draws come: there the pass hands
+        // over its first FewProcessorsFirstFlush chunks at once, then every FewProcessorsChunksPerFlush.
+        // With more processors the renderer's threads would take the time of the thread that sends.
         static constexpr int ChunksPerFlush = 32;
+        static constexpr int FewProcessorsFirstFlush = 4;
+        static constexpr int FewProcessorsChunksPerFlush = 16;
 
         // Finds the sky (a required subsystem of the terrain's container), takes the terrain's
         // texture service, loads the three shaders and follows device resets.

@@ -59,11 +59,15 @@ namespace Game
         // keeps them apart as they are emitted), so that the renderer can leave out the groups that
         // face away from the eye: others (not lying in a cell
         // plane), +Y, -Y, +Z, +X, -Z, -X, and the two-sided triangles, which show both their sides and
-        // are drawn without culling (the crossed sprites, each quad once instead of once per winding).
-        // FacingEnds[s - 4][g] is the end of group g in subset s's indices; a subset whose last end is
-        // not its index count is unsorted (all others, the sprites in both windings).
-        static constexpr int FacingCount = 8;
+        // are drawn without culling (the crossed sprites, each quad once instead of once per winding):
+        // the quads over the cells' diagonals from (x, z) to (x + 1, z + 1) in one group, then those
+        // over the other diagonals in the last, so that far off the renderer can draw a sprite's one
+        // quad that faces the eye more. FacingEnds[s - 4][g] is the end of group g in subset s's
+        // indices; a subset whose last end is not its index count is unsorted (all others, the sprites
+        // in both windings).
+        static constexpr int FacingCount = 9;
         static constexpr int TwoSidedGroup = 7;
+        static constexpr int OtherDiagonalGroup = 8;
         static constexpr int FirstSortedSubset = 4;
         std::array<std::array<int, FacingCount>, 2> FacingEnds{};
         // Hash of the cells that shape the slice, and the hash the subsets were built from (0: never

@@ -141,8 +141,8 @@ namespace Game
                 out[i] = static_cast<std::uint16_t>(first + indices[i]);
         }
 
-        static_assert(TerrainGeometry::FacingCount == 8 && TerrainGeometry::TwoSidedGroup == 7 &&
-                      TerrainGeometry::FirstSortedSubset == 4);
+        static_assert(TerrainGeometry::FacingCount == 9 && TerrainGeometry::TwoSidedGroup == 7 &&
+                      TerrainGeometry::OtherDiagonalGroup == 8 && TerrainGeometry::FirstSortedSubset == 4);
 
         // The facing group of a cube face (TerrainGeometry::FacingEnds): +Y, -Y, +Z, +X, -Z, -X are 1..6.
         constexpr int FacingGroupOfFace(int face)
@@ -601,6 +601,7 @@ namespace Game
 
     void TerrainMesher::FinishMergedSlice(TerrainGeometry& slice)
     {
+        static_assert(FacingGroups == TerrainGeometry::FacingCount);
         // The runs still open may widen or be taken into others, before the groups are written; the
         // quads a wider one took in are left out (their indices were made a single point).
         for (MergeRun* run : openRuns)
@@ -902,19 +903,30 @@ namespace Game
             SetupCornerVertex(x1, y1, z0, lit, atlasSlot, cornersB[2], out[6]);
             SetupCornerVertex(x0, y1, z1, lit, atlasSlot, cornersB[3], out[7]);
         }
-        // The sprite shows from both sides: in a sorted subset its quads go once to the two-sided
-        // group, which is drawn without culling; elsewhere every triangle comes in both windings.
+        // The sprite shows from both sides: in a sorted subset each of its quads goes once to the
+        // two-sided group of its diagonal, which is drawn without culling; elsewhere every triangle
+        // comes in both windings.
         static const std::uint16_t bothWindings[24] = {0, 1, 2, 2, 1, 0, 2, 3, 0, 0, 3, 2,
                                                        4, 5, 6, 6, 5, 4, 6, 7, 4, 4, 7, 6};
-        static const std::uint16_t oneWinding[12] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+        static const std::uint16_t oneWinding[6] = {0, 1, 2, 2, 3, 0};
         const bool sorted = mergingMesher == this && (&subset == sortedSubsets[0] || &subset == sortedSubsets[1]);
-        const std::uint16_t* indices = sorted ? oneWinding : bothWindings;
-        const int count = sorted ? 12 : 24;
         int unused;
-        std::uint16_t* outIndices =
-            Grow(sorted ? IndicesOf(subset, TerrainGeometry::TwoSidedGroup) : *subset.Indices, count, unused);
-        for (int i = 0; i < count; ++i)
-            outIndices[i] = static_cast<std::uint16_t>(first + indices[i]);
+        if (sorted)
+        {
+            // The first quad lies over the diagonal from (x, z) to (x + 1, z + 1), the second over the
+            // other one.
+            std::uint16_t* along = Grow(IndicesOf(subset, TerrainGeometry::TwoSidedGroup), 6, unused);
+            std::uint16_t* across = Grow(IndicesOf(subset, TerrainGeometry::OtherDiagonalGroup), 6, unused);
+            for (int i = 0; i < 6; ++i)
+            {
+                along[i] = static_cast<std::uint16_t>(first + oneWinding[i]);
+                across[i] = static_cast<std::uint16_t>(first + 4 + oneWinding[i]);
+            }
+            return;
+        }
+        std::uint16_t* outIndices = Grow(*subset.Indices, 24, unused);
+        for (int i = 0; i < 24; ++i)
+            outIndices[i] = static_cast<std::uint16_t>(first + bothWindings[i]);
     }
 
     void TerrainMesher::PrepareCornerLights(int x, int y, int z)

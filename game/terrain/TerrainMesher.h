@@ -260,7 +260,7 @@ namespace Game
         // The runs started in the slice, to be closed at its end.
         std::vector<MergeRun*> openRuns;
         // The merged slice's sorted subsets and, per subset and facing group, the indices kept for it.
-        static constexpr int FacingGroups = 8;
+        static constexpr int FacingGroups = 9;
         std::array<TerrainGeometrySubset*, 2> sortedSubsets{};
         std::array<std::array<Engine::GrowableList<std::uint16_t>, FacingGroups>, 2> groupIndices;
         std::vector<std::uint16_t> looseIndices;

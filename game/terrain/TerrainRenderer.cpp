@@ -616,23 +616,35 @@ namespace Game
         if (pass != Pass::Transparent)
         {
             Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullNoneScissor());
-            const int g = GroupOf(TerrainGeometry::FirstSortedSubset + (pass == Pass::Opaque ? 0 : 1),
-                                  TerrainGeometry::TwoSidedGroup);
+            const int subset = TerrainGeometry::FirstSortedSubset + (pass == Pass::Opaque ? 0 : 1);
+            const int g = GroupOf(subset, TerrainGeometry::TwoSidedGroup);
+            const int other = GroupOf(subset, TerrainGeometry::OtherDiagonalGroup);
             std::fill(std::begin(from), std::end(from), 0);
             std::fill(std::begin(to), std::end(to), 0);
-            to[g] = SliceCount;
+            const float singleFrom = SingleQuadSpritesFrom;
             for (int c = 0; c < chunksToDraw.Count(); ++c)
             {
                 TerrainChunk* chunk = chunksToDraw[c];
                 bool any = false;
                 for (const auto& buffer : chunk->Geometry->Buffers)
                     for (int slice = 0; slice < SliceCount && !any; ++slice)
-                    {
-                        const auto run = static_cast<std::size_t>(g * SliceCount + slice);
-                        any = buffer->GroupEnds[run] > buffer->GroupStarts[run];
-                    }
+                        for (int group : {g, other})
+                        {
+                            const auto run = static_cast<std::size_t>(group * SliceCount + slice);
+                            any = any || buffer->GroupEnds[run] > buffer->GroupStarts[run];
+                        }
                 if (!any)
                     continue;
+                // Both diagonals near the eye (and for an eye that is no finite point); far off, the
+                // quads over the diagonal that lies more across the line of sight to the chunk.
+                const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
+                const float nx = std::max({ox - w.X, w.X - ox - 16.0f, 0.0f});
+                const float nz = std::max({oz - w.Z, w.Z - oz - 16.0f, 0.0f});
+                const bool single = std::isfinite(w.X) && std::isfinite(w.Z) && nx * nx + nz * nz >= singleFrom * singleFrom;
+                const float dx = ox + 8.0f - w.X, dz = oz + 8.0f - w.Z;
+                const bool along = std::fabs(dx - dz) >= std::fabs(dx + dz);
+                to[g] = !single || along ? SliceCount : 0;
+                to[other] = !single || !along ? SliceCount : 0;
                 setFogRange(*chunk);
                 DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to,
                                                slicesToDraw[static_cast<std::size_t>(c)], w.Y);

@@ -82,6 +82,12 @@ namespace Game
         // Whether the preparation leaves out the slices that no ray from the eye can reach through
         // cells that do not block sight (SliceVisibility); off, every slice in the frustum is drawn.
         static inline bool LeaveOutHiddenSlices = true;
+        // Of a chunk whose columns all lie at least this far from the eye (in cells, across), each
+        // crossed sprite is drawn with only its quad that faces the eye more: a plant that far off is
+        // a small part of the screen, and its two quads cost the renderer twice the lanes and
+        // triangles. Infinity draws both quads everywhere.
+        static constexpr float DefaultSingleQuadSpritesFrom = 32.0f;
+        static inline float SingleQuadSpritesFrom = DefaultSingleQuadSpritesFrom;
 
     private:
         enum class Pass

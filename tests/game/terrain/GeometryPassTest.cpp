@@ -535,31 +535,43 @@ namespace GeometryPassTests
                 const int end = ends[static_cast<std::size_t>(g)];
                 EXPECT_EQ(begin % 3, 0);
                 EXPECT_LE(begin, end);
-                // The two-sided triangles lie in no cell plane.
+                // The two-sided triangles lie in no cell plane: those of the first two-sided group over
+                // the cells' diagonals from (x, z) to (x + 1, z + 1), where x - z stays the same, those
+                // of the other over the other diagonals, where x + z does.
                 for (int t = begin / 3; t < end / 3; ++t)
-                    EXPECT_EQ(FacingOf(TriangleAt(subset, t)), g == TerrainGeometry::TwoSidedGroup ? 0 : g);
+                {
+                    const Triangle triangle = TriangleAt(subset, t);
+                    EXPECT_EQ(FacingOf(triangle), g >= TerrainGeometry::TwoSidedGroup ? 0 : g);
+                    const float sign = g == TerrainGeometry::TwoSidedGroup ? -1.0f : 1.0f;
+                    auto along = [sign](const Corner& c) { return std::get<0>(c) + sign * std::get<2>(c); };
+                    if (g >= TerrainGeometry::TwoSidedGroup)
+                        for (const Corner& corner : triangle)
+                            EXPECT_FLOAT_EQ(along(corner), along(triangle[0]));
+                }
                 begin = end;
             }
             compact[k] = Triangles(subset);
         }
         // The opaque subset: the slabs' diagonal triangles as others, the tops of the cubes and the slabs
         // facing up, the bottoms of the cubes down; the cut-out one the leaves' faces in every direction
-        // and the sprites' crossed quads as two-sided, each triangle once.
+        // and the sprites' crossed quads as two-sided, each triangle once, a quad of each sprite in
+        // each of the two groups.
         EXPECT_EQ(slice.FacingEnds[0][0], 3 * 3);
         EXPECT_EQ(slice.FacingEnds[0][1] - slice.FacingEnds[0][0], 3 * (2 * 3 + 2 * 3));
         EXPECT_EQ(slice.FacingEnds[0][2] - slice.FacingEnds[0][1], 3 * 2 * 3);
-        EXPECT_EQ(slice.FacingEnds[0][7], slice.FacingEnds[0][2]);
+        EXPECT_EQ(slice.FacingEnds[0][TerrainGeometry::OtherDiagonalGroup], slice.FacingEnds[0][2]);
         EXPECT_EQ(slice.FacingEnds[1][0], 0);
         for (int g = 1; g < TerrainGeometry::TwoSidedGroup; ++g)
             EXPECT_EQ(slice.FacingEnds[1][static_cast<std::size_t>(g)] -
                           slice.FacingEnds[1][static_cast<std::size_t>(g - 1)],
                       3 * 2 * 3);
-        EXPECT_EQ(slice.FacingEnds[1][7] - slice.FacingEnds[1][6], 3 * 3 * 4);
+        EXPECT_EQ(slice.FacingEnds[1][7] - slice.FacingEnds[1][6], 3 * 3 * 2);
+        EXPECT_EQ(slice.FacingEnds[1][8] - slice.FacingEnds[1][7], 3 * 3 * 2);
         // With the other winding of each two-sided triangle, the triangles a slice built a quad per cell
         // face has, face by face: there every sprite's triangle comes in both windings.
         {
             const TerrainGeometrySubset& cutOut = *slice.Subsets[5];
-            for (int t = slice.FacingEnds[1][6] / 3; t < slice.FacingEnds[1][7] / 3; ++t)
+            for (int t = slice.FacingEnds[1][6] / 3; t < slice.FacingEnds[1][8] / 3; ++t)
             {
                 Triangle back = TriangleAt(cutOut, t);
                 std::swap(back[1], back[2]);

@@ -14,6 +14,8 @@
 // The compact geometry also leaves out the faces between leaves of two kinds, as between two cells of
 // one kind: against the compact geometry that keeps them, every scene must keep to the same tolerance,
 // with no more triangles. A leaf dug out in the game shows the faces of the other leaves behind it.
+// Far off, each crossed sprite shows only its quad that faces the eye more: against both quads
+// everywhere, every scene keeps to the same tolerance.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,7 @@ namespace CompactGeometryPictureGlTests
                 ChunkGeometryPass::TrimsAllowed = true;
                 ChunkGeometryPass::JoinedLeavesAllowed = true;
                 TerrainRenderer::LeaveOutHiddenSlices = true;
+                TerrainRenderer::SingleQuadSpritesFrom = TerrainRenderer::DefaultSingleQuadSpritesFrom;
                 CloseWorld();
                 target->Dispose();
                 SettingsManager::VisibilityRange(savedVisibilityRange);
@@ -266,9 +269,35 @@ namespace CompactGeometryPictureGlTests
                 auto apart = Draw(camera, true);
                 int trianglesApart = TerrainRenderer::ChunkTrianglesDrawn;
                 ChunkGeometryPass::JoinedLeavesAllowed = true;
+                // The crossed sprites far off with one quad each, from the game's distance on, against
+                // both quads everywhere.
+                TerrainRenderer::SingleQuadSpritesFrom = TerrainRenderer::DefaultSingleQuadSpritesFrom;
+                auto single = Draw(camera, true);
+                int trianglesSingle = TerrainRenderer::ChunkTrianglesDrawn;
+                TerrainRenderer::SingleQuadSpritesFrom = std::numeric_limits<float>::infinity();
+                auto bothQuads = Draw(camera, true);
+                int trianglesBothQuads = TerrainRenderer::ChunkTrianglesDrawn;
+                TerrainRenderer::SingleQuadSpritesFrom = TerrainRenderer::DefaultSingleQuadSpritesFrom;
                 auto again = Draw(camera, false);
-                if (!before || !compact || !whole || !unwalked || !apart || !again)
+                if (!before || !compact || !whole || !unwalked || !apart || !single || !bothQuads || !again)
                     return nullptr;
+                {
+                    GameTests::PictureDifference d = GameTests::ComparePictures(*bothQuads, *single, *bothQuads);
+                    int changed = 0;
+                    for (int y = 0; y < Height; ++y)
+                        for (int x = 0; x < Width; ++x)
+                            changed += GameTests::ChannelDistance(single->GetPixel(x, y), bothQuads->GetPixel(x, y)) > 0;
+                    Save(*bothQuads, name + "_both_quad_sprites.png");
+                    std::printf("%s: crossed sprites with one quad from %.0f cells: %.3f %% of the pixels changed (%d "
+                                "differ at all), PSNR %.2f dB; terrain triangles %d with both quads everywhere, %d "
+                                "with one\n",
+                                name.c_str(), TerrainRenderer::DefaultSingleQuadSpritesFrom, 100.0 * d.ChangedShare,
+                                changed, d.StablePsnr, trianglesBothQuads, trianglesSingle);
+                    EXPECT_LE(d.ChangedShare, 0.005) << name;
+                    EXPECT_GE(d.StablePsnr, 40.0) << name;
+                    EXPECT_LE(trianglesSingle, trianglesBothQuads) << name;
+                    SingleQuadTrianglesSaved += trianglesBothQuads - trianglesSingle;
+                }
                 {
                     GameTests::PictureDifference d = GameTests::ComparePictures(*apart, *compact, *apart);
                     int changed = 0;
@@ -338,6 +367,8 @@ namespace CompactGeometryPictureGlTests
                 return compact;
             }
 
+            // The triangles the sprites' single quads left out, over the scenes checked.
+            int SingleQuadTrianglesSaved = 0;
             // The transparent triangles of the chunks of the last scene, a face per cell face and compact.
             int TransparentPerCell = 0;
             int TransparentCompact = 0;
@@ -429,6 +460,8 @@ namespace CompactGeometryPictureGlTests
         const float grassGround = generator.SurfaceHeight(mx, mz);
         const float eyeGround = std::max(grassGround, generator.SurfaceHeight(mx - 8.0f, mz));
         CheckScene("compact_grass", Vector3(mx - 8.0f, eyeGround + 4.0f, mz), Vector3(mx, grassGround + 0.5f, mz));
+        // Some scene has sprites far enough off to be drawn with one quad.
+        EXPECT_GT(SingleQuadTrianglesSaved, 0);
     }
 } // namespace CompactGeometryPictureGlTests
 

@@ -628,7 +628,7 @@ namespace TerrainRendererGlTests
             cutOut.Indices->Count(0);
             AddTop(cutOut, 1, 1, 7, 7, 10, RedTile);
             AddTop(cutOut, 9, 9, 15, 15, 10, GreenTile);
-            slice.FacingEnds[1] = {6, 6, 6, 6, 6, 6, 6, 12};
+            slice.FacingEnds[1] = {6, 6, 6, 6, 6, 6, 6, 12, 12};
             if (c.Split)
                 cutOut.Vertices->Count(70000);
             chunk.FadeByView[0] = FullyShown;
@@ -643,6 +643,65 @@ namespace TerrainRendererGlTests
         }
     }
 
+    TEST_F(TerrainRendererGlTest, FarOffACrossedSpriteIsDrawnWithItsQuadThatFacesTheEyeMore)
+    {
+        // A sprite of two quads in the cut-out subset's two-sided groups, two cells high and wide: red
+        // over the diagonal from (x, z) to (x + 2, z + 2), green over the other one. Near the eye both
+        // show (but for one seen edge-on); in a chunk all of whose columns lie at least the single-quad
+        // distance off (64 cells here) only the quad lying more across the line of sight to the
+        // chunk's middle.
+        struct Case
+        {
+            const char* Name;
+            int ChunkX, ChunkZ;
+            Vector3 Eye;
+            float SingleFrom;
+            int Triangles;
+            bool Red, Green;
+        };
+        const float infinity = std::numeric_limits<float>::infinity();
+        const Case cases[] = {
+            {"near", 1, 1, Vector3(8, 12, 20), 64.0f, 4, true, true},
+            {"far, seen along the diagonal", 5, 5, Vector3(8, 12, 8), 64.0f, 2, false, true},
+            {"far, seen along x", 5, 0, Vector3(8, 12, 20), 64.0f, 2, true, false},
+            {"far, both quads asked for", 5, 0, Vector3(8, 12, 20), infinity, 4, true, true},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Name);
+            TerrainRenderer::SingleQuadSpritesFrom = c.SingleFrom;
+            const auto previous = terrain->AllChunks();
+            for (TerrainChunk* other : *previous)
+                terrain->FreeChunk(other);
+            TerrainChunk& chunk = Chunk(c.ChunkX, c.ChunkZ);
+            TerrainGeometry& slice = *chunk.Geometry->Slices[0];
+            TerrainGeometrySubset& cutOut = *slice.Subsets[5];
+            const float x0 = static_cast<float>(chunk.Origin.X) + 7.0f, x1 = x0 + 2.0f;
+            const float z0 = static_cast<float>(chunk.Origin.Y) + 7.0f, z1 = z0 + 2.0f;
+            AddQuad(cutOut, {Vector3(x0, 11, z0), Vector3(x1, 11, z1), Vector3(x1, 9, z1), Vector3(x0, 9, z0)}, RedTile);
+            AddQuad(cutOut, {Vector3(x0, 11, z1), Vector3(x1, 11, z0), Vector3(x1, 9, z0), Vector3(x0, 9, z1)},
+                    GreenTile);
+            slice.FacingEnds[1] = {0, 0, 0, 0, 0, 0, 0, 6, 12};
+            chunk.FadeByView[0] = FullyShown;
+            const Vector3 middle(x0 + 1.0f, 10.0f, z0 + 1.0f);
+            GameTests::TestCamera camera(0, c.Eye, middle, Vector3(0, 1, 0));
+            auto image = Draw(camera);
+            EXPECT_EQ(TerrainRenderer::ChunkTrianglesDrawn, c.Triangles);
+            // The fog tints both towards blue; what is left of red or green tells the quads apart.
+            bool red = false, green = false;
+            for (int y = 0; y < Size; ++y)
+                for (int x = 0; x < Size; ++x)
+                {
+                    const Color p = image->GetPixel(x, y);
+                    red = red || p.R() > p.G() + 20;
+                    green = green || p.G() > p.R() + 20;
+                }
+            EXPECT_EQ(red, c.Red);
+            EXPECT_EQ(green, c.Green);
+        }
+        TerrainRenderer::SingleQuadSpritesFrom = TerrainRenderer::DefaultSingleQuadSpritesFrom;
+    }
+
     TEST_F(TerrainRendererGlTest, FacesLookingUpAboveTheEyeAndDownBelowItAreLeftOutByTheirHeightBand)
     {
         // Slice 0 of the opaque sorted subset, in no order of height: tops at 16, 3 and 8 (bands 17, 4 and
@@ -655,7 +714,7 @@ namespace TerrainRendererGlTests
         AddTop(opaque, 0, 0, 16, 16, 8, GreenTile);
         for (float y : {12.0f, 2.0f})
             AddQuad(opaque, {Vector3(0, y, 16), Vector3(16, y, 16), Vector3(16, y, 0), Vector3(0, y, 0)}, WhiteTile);
-        slice.FacingEnds[0] = {0, 18, 30, 30, 30, 30, 30, 30};
+        slice.FacingEnds[0] = {0, 18, 30, 30, 30, 30, 30, 30, 30};
         struct Case
         {
             const char* Name;

@@ -237,6 +237,16 @@ namespace CompactGeometryPictureGlTests
                 Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
             }
 
+            // The pixels where the two frames differ at all.
+            static int PixelsThatDiffer(const Engine::Image& a, const Engine::Image& b)
+            {
+                int changed = 0;
+                for (int y = 0; y < Height; ++y)
+                    for (int x = 0; x < Width; ++x)
+                        changed += GameTests::ChannelDistance(a.GetPixel(x, y), b.GetPixel(x, y)) > 0;
+                return changed;
+            }
+
             // The scene both ways, compared; the three frames are saved as NAME_cell.png, NAME_compact.png
             // and NAME_cell_again.png. Returns the compact frame.
             std::shared_ptr<Engine::Image> CheckScene(const std::string& name, const Vector3& eye,
@@ -283,10 +293,7 @@ namespace CompactGeometryPictureGlTests
                     return nullptr;
                 {
                     GameTests::PictureDifference d = GameTests::ComparePictures(*bothQuads, *single, *bothQuads);
-                    int changed = 0;
-                    for (int y = 0; y < Height; ++y)
-                        for (int x = 0; x < Width; ++x)
-                            changed += GameTests::ChannelDistance(single->GetPixel(x, y), bothQuads->GetPixel(x, y)) > 0;
+                    const int changed = PixelsThatDiffer(*single, *bothQuads);
                     Save(*bothQuads, name + "_both_quad_sprites.png");
                     std::printf("%s: crossed sprites with one quad from %.0f cells: %.3f %% of the pixels changed (%d "
                                 "differ at all), PSNR %.2f dB; terrain triangles %d with both quads everywhere, %d "
@@ -300,10 +307,7 @@ namespace CompactGeometryPictureGlTests
                 }
                 {
                     GameTests::PictureDifference d = GameTests::ComparePictures(*apart, *compact, *apart);
-                    int changed = 0;
-                    for (int y = 0; y < Height; ++y)
-                        for (int x = 0; x < Width; ++x)
-                            changed += GameTests::ChannelDistance(compact->GetPixel(x, y), apart->GetPixel(x, y)) > 0;
+                    const int changed = PixelsThatDiffer(*compact, *apart);
                     Save(*apart, name + "_leaves_apart.png");
                     std::printf("%s: leaves of two kinds joined: %.3f %% of the pixels changed (%d differ at all), "
                                 "PSNR %.2f dB; terrain triangles %d with their faces between, %d "
@@ -314,10 +318,7 @@ namespace CompactGeometryPictureGlTests
                     EXPECT_GE(d.StablePsnr, 40.0) << name;
                     EXPECT_LE(trianglesCompact, trianglesApart) << name;
                 }
-                int trimChanged = 0;
-                for (int y = 0; y < Height; ++y)
-                    for (int x = 0; x < Width; ++x)
-                        trimChanged += GameTests::ChannelDistance(compact->GetPixel(x, y), whole->GetPixel(x, y)) > 0;
+                const int trimChanged = PixelsThatDiffer(*compact, *whole);
                 if (trimChanged > 0)
                     Save(*whole, name + "_whole_sprites.png");
                 std::printf("%s: cut-out area %.1f square cells with the sprites trimmed to their texels, %.1f with "
@@ -325,10 +326,7 @@ namespace CompactGeometryPictureGlTests
                             name.c_str(), trimmedArea, wholeArea, trimChanged);
                 EXPECT_LE(trimChanged, Width * Height / 2000) << name;
                 EXPECT_LE(trimmedArea, wholeArea) << name;
-                int walkChanged = 0;
-                for (int y = 0; y < Height; ++y)
-                    for (int x = 0; x < Width; ++x)
-                        walkChanged += GameTests::ChannelDistance(compact->GetPixel(x, y), unwalked->GetPixel(x, y)) > 0;
+                const int walkChanged = PixelsThatDiffer(*compact, *unwalked);
                 if (walkChanged > 0)
                     Save(*unwalked, name + "_all_slices.png");
                 std::printf("%s: %d terrain triangles with every slice in the frustum, %d without those no ray "

@@ -351,7 +351,7 @@ namespace Game
     }
 
     void ShapeGeometry::FillShape(Engine::SolidBatch2D& batch, const Corners& corners, float scale, float bandWidth,
-                                  Color color)
+                                  Color color, float rimWidth)
     {
         ShapeScratch& s = GetShapeScratch();
         PrepareOutline(s, corners, scale, bandWidth);
@@ -359,6 +359,16 @@ namespace Game
         MakeShapeVertices(s.outline, color, Color::Transparent, Color::Transparent, Color::Transparent, s.records, 0.0f,
                           0.0f, bandWidth, 0.0f, 0.0f, Infinity);
         PolylineStroke::Stroke(batch, s.records, s.normals, nullptr, true, true);
+        if (std::isfinite(rimWidth))
+        {
+            // A band inside the outline, its inner edge parallel to the outline's sides (the normals are
+            // mitred): the same pixels along the outline as the whole fill.
+            s.records.Clear();
+            MakeShapeVertices(s.outline, color, color, color, color, s.records, 0.0f, 0.0f, 0.0f, rimWidth, 0.0f,
+                              Infinity);
+            PolylineStroke::Stroke(batch, s.records, s.normals, nullptr, true, true);
+            return;
+        }
         s.fillIndices.Clear();
         Triangulate(s.outline, s.fillIndices);
         AppendFill(batch, s.outline, s.fillIndices, color);

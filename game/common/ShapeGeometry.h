@@ -7,6 +7,7 @@
 #include "engine/platform/GrowableList.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace Engine
 {
@@ -45,8 +46,11 @@ namespace Game
         static void DrawShape(Engine::SolidBatch2D& batch, const Corners& corners, float scale, float feather,
                               float outlineWidth, bool flat, Engine::Color fillColor, Engine::Color outlineColor,
                               float shadeScale, float shadeOffset);
+        // The shape in one colour, fading out over a band of the given width outside it. With a finite
+        // rim width, only the shape's rim of that width inside its outline, where the rest of the
+        // shape will lie under something opaque.
         static void FillShape(Engine::SolidBatch2D& batch, const Corners& corners, float scale, float bandWidth,
-                              Engine::Color color);
+                              Engine::Color color, float rimWidth = std::numeric_limits<float>::infinity());
         static void DrawTexturedShape(Engine::TexturedBatch2D& batch, const Corners& corners,
                                       const Engine::Vector2& textureScale, const Engine::Vector2& textureOffset,
                                       float scale, float feather, float outlineWidth, bool flat,

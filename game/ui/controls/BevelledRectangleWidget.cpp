@@ -140,6 +140,21 @@ namespace Game
 
         const Matrix& global = GlobalTransform();
         Color color = GlobalColorTransform();
+        // Under an opaque face only the shadow's rim can show: the shadow is the face's shape moved by
+        // (d, d), so a point of it more than d * sqrt(2) inside its outline lies inside the face. Two
+        // pixels more keep the rim clear of the edge's rasterization and of corners rounded with other
+        // chords; a shape with a corner rounded tighter than the rim (or cut straight, or sharp), where
+        // the rim's inner edge could fold over itself, keeps the whole fill.
+        const float rim = shadowSize * 1.41421356f + 2.0f / s;
+        bool shadowRim = ShadowRimsAllowed && shadow && !texture && color.A() == 255 && faceTint.A() == 255 &&
+                         bevelTint.A() == 255 && ActualSize().X > 4.0f * rim && ActualSize().Y > 4.0f * rim;
+        for (int i = 0; i < corners.Count() && shadowRim; ++i)
+            shadowRim = corners[i].Radius >= rim;
+        if (shadowRim != cachedShadowRim)
+        {
+            cachedShadowRim = shadowRim;
+            geometryValid = false;
+        }
         if (!geometryValid)
         {
             bool flat = IsCornerFlagSet();
@@ -148,7 +163,8 @@ namespace Game
             texturedFaceCache->Clear();
             texturedFaceCache->Texture = texture;
             if (shadow)
-                ShapeGeometry::FillShape(*shadowCache, corners, s, shadowSize, shadowColor);
+                ShapeGeometry::FillShape(*shadowCache, corners, s, shadowSize, shadowColor,
+                                         shadowRim ? rim : std::numeric_limits<float>::infinity());
             if (texture)
                 ShapeGeometry::DrawTexturedShape(*texturedFaceCache, corners, t, Vector2(0.0f, 0.0f), s, 1.0f / s,
                                                  bevelSize, flat, faceTint, bevelTint, directionalLight, ambientLight);

@@ -63,6 +63,8 @@ namespace Game
 
         // Whether the caches hold the geometry of the current settings.
         bool IsGeometryValid() const { return geometryValid; }
+        // Whether a shadow under an opaque face is drawn as its rim that can show; off, always whole.
+        static inline bool ShadowRimsAllowed = true;
         // The outline handed to the shape routines: the four corners clockwise from the top left.
         const ShapeGeometry::Corners& Corners() const { return corners; }
 
@@ -116,6 +118,8 @@ namespace Game
         Engine::Color shadowColor;
         float shadowSize = 0.0f;
         bool geometryValid = false;
+        // Whether the shadow cache holds only the shadow's rim (the face over it opaque).
+        bool cachedShadowRim = false;
         float cachedScale = 0.0f;
         Engine::Vector2 cachedTextureScale;
         Engine::Vector2 size;

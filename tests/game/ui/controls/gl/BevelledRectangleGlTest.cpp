@@ -87,4 +87,44 @@ namespace BevelledRectangleGlTests
         EXPECT_TRUE(red);
         EXPECT_TRUE(blue);
     }
+
+    TEST_F(BevelledRectangleGlTest, UnderAnOpaqueFaceOnlyTheShadowsRimIsDrawnAndThePictureStaysTheSame)
+    {
+        // Raised panels with shadows of several sizes and a dark shadow colour, so that a pixel of the
+        // shadow left out would show: the default (a button's), a dialog's (bevel 3, shadow 4), one
+        // with wide round corners, one rounded tighter than its rim (drawn whole), and a translucent
+        // one, whose face shows the whole shadow through it.
+        const char* layout = R"(<Layout xmlns="widgets:Game">
+  <BevelledRectangleWidget Size="60,36" ShadowColor="0,0,0,200" CanvasWidget.Position="4,4"/>
+  <BevelledRectangleWidget Size="50,40" BevelSize="3" ShadowSize="4" ShadowColor="0,0,0,160" CanvasWidget.Position="72,4"/>
+  <BevelledRectangleWidget Size="56,30" CornerRadius="14" CornerStyle="-1" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="134,4"/>
+  <BevelledRectangleWidget Size="40,20" CornerRadius="2" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="4,46"/>
+  <BevelledRectangleWidget Size="40,20" CenterColor="90,86,77,153" BevelColor="60,57,51,84" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="60,46"/>
+</Layout>)";
+        auto root = std::make_shared<CanvasWidget>();
+        auto document = Entities::XmlHelpers::LoadXmlFromString(layout, false);
+        WidgetBase::LoadContents(*root, document.Root());
+        auto trianglesOf = [&](bool rims)
+        {
+            BevelledRectangleWidget::ShadowRimsAllowed = rims;
+            const long long before = Engine::GraphicsDevice::Statistics().PrimitivesCount;
+            auto image = DrawTree(*root, Background);
+            return std::make_pair(image, Engine::GraphicsDevice::Statistics().PrimitivesCount - before);
+        };
+        auto [whole, wholeTriangles] = trianglesOf(false);
+        auto [rims, rimTriangles] = trianglesOf(true);
+        BevelledRectangleWidget::ShadowRimsAllowed = true;
+        UiGlTests::SavePng(*rims, "bevelled_rectangle_shadow_rims.png");
+        int differing = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                differing += rims->GetPixel(x, y) != whole->GetPixel(x, y);
+        EXPECT_EQ(differing, 0);
+        // The rims are drawn with more triangles than the fills they replace, but over far fewer
+        // pixels: the first three panels' shadows are drawn as rims.
+        EXPECT_NE(rimTriangles, wholeTriangles);
+        // The shadow is there where it shows: below and to the right of the first panel.
+        EXPECT_LT(Brightness(rims->GetPixel(34, 41)), Brightness(Background));
+        EXPECT_LT(Brightness(rims->GetPixel(65, 22)), Brightness(Background));
+    }
 } // namespace BevelledRectangleGlTests

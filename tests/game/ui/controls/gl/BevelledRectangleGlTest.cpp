@@ -98,7 +98,7 @@ namespace BevelledRectangleGlTests
   <BevelledRectangleWidget Size="60,36" ShadowColor="0,0,0,200" CanvasWidget.Position="4,4"/>
   <BevelledRectangleWidget Size="50,40" BevelSize="3" ShadowSize="4" ShadowColor="0,0,0,160" CanvasWidget.Position="72,4"/>
   <BevelledRectangleWidget Size="56,30" CornerRadius="14" CornerStyle="-1" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="134,4"/>
-  <BevelledRectangleWidget Size="40,20" CornerRadius="2" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="4,46"/>
+  <BevelledRectangleWidget Size="40,20" CornerRadius="4" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="4,46"/>
   <BevelledRectangleWidget Size="40,20" CenterColor="90,86,77,153" BevelColor="60,57,51,84" ShadowSize="3" ShadowColor="0,0,0,200" CanvasWidget.Position="60,46"/>
 </Layout>)";
         auto root = std::make_shared<CanvasWidget>();

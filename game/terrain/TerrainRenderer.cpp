@@ -640,7 +640,8 @@ namespace Game
                 const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
                 const float nx = std::max({ox - w.X, w.X - ox - 16.0f, 0.0f});
                 const float nz = std::max({oz - w.Z, w.Z - oz - 16.0f, 0.0f});
-                const bool single = std::isfinite(w.X) && std::isfinite(w.Z) && nx * nx + nz * nz >= singleFrom * singleFrom;
+                const bool single =
+                    std::isfinite(w.X) && std::isfinite(w.Z) && nx * nx + nz * nz >= singleFrom * singleFrom;
                 const float dx = ox + 8.0f - w.X, dz = oz + 8.0f - w.Z;
                 const bool along = std::fabs(dx - dz) >= std::fabs(dx + dz);
                 to[g] = !single || along ? SliceCount : 0;

@@ -678,7 +678,8 @@ namespace TerrainRendererGlTests
             TerrainGeometrySubset& cutOut = *slice.Subsets[5];
             const float x0 = static_cast<float>(chunk.Origin.X) + 7.0f, x1 = x0 + 2.0f;
             const float z0 = static_cast<float>(chunk.Origin.Y) + 7.0f, z1 = z0 + 2.0f;
-            AddQuad(cutOut, {Vector3(x0, 11, z0), Vector3(x1, 11, z1), Vector3(x1, 9, z1), Vector3(x0, 9, z0)}, RedTile);
+            AddQuad(cutOut, {Vector3(x0, 11, z0), Vector3(x1, 11, z1), Vector3(x1, 9, z1), Vector3(x0, 9, z0)},
+                    RedTile);
             AddQuad(cutOut, {Vector3(x0, 11, z1), Vector3(x1, 11, z0), Vector3(x1, 9, z0), Vector3(x0, 9, z1)},
                     GreenTile);
             slice.FacingEnds[1] = {0, 0, 0, 0, 0, 0, 0, 6, 12};
